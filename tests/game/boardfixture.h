@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/gamestate.h"
+
+#include <string_view>
+
+// Reads a board drawn as nine rows of nine characters, top row first:
+// '.' empty, '1'..'8' balls, 'a'..'h' locked balls 11..18, '+' cross bomb, 'x' diagonal bomb, '#' obstacle.
+// FreeCells is set to the number of empty cells.
+inline void LoadBoard(GameState& game, std::string_view rows)
+{
+    game.Board.Clear();
+    for (int y = 1; y <= BoardSize; ++y) {
+        for (int x = 1; x <= BoardSize; ++x) {
+            const char c = rows[static_cast<std::size_t>((y - 1) * BoardSize + (x - 1))];
+            CellValue v = EmptyCell;
+            if (c >= '1' && c <= '8') v = static_cast<CellValue>(c - '0');
+            else if (c >= 'a' && c <= 'h') v = static_cast<CellValue>(c - 'a' + 11);
+            else if (c == '+') v = CrossBomb;
+            else if (c == 'x') v = DiagonalBomb;
+            else if (c == '#') v = Obstacle;
+            game.Board(x, y) = v;
+        }
+    }
+    game.FreeCells = static_cast<std::int16_t>(game.Board.CountEmpty());
+}
+
+inline GameState BoardFrom(std::string_view rows)
+{
+    GameState game;
+    game.LinePoints = DefaultLinePoints;
+    LoadBoard(game, rows);
+    return game;
+}

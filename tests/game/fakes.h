@@ -1,0 +1,22 @@
+#pragma once
+
+#include "game/clock.h"
+#include "game/turnhost.h"
+
+// A clock that stands still until a test moves it.
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(double now = 46000.5) : now_(now) {}
+    double Now() const override { return now_; }
+    void Set(double now) { now_ = now; }
+
+private:
+    double now_;
+};
+
+// Records the calls the rules make of the window.
+class RecordingHost final : public TurnHost {
+public:
+    void GameOver() override { ++gameOverCalls; }
+    int gameOverCalls = 0;
+};
