@@ -4,63 +4,65 @@
 
 namespace {
 
-struct Step {
-    int dx;
-    int dy;
-};
+// The search works on bit sets of cells, bit n standing for the cell code n (11..99). A step up or
+// down moves a code by 1, left or right by 10; codes with a 0 digit or above 99 lie off the board
+// and are masked away, which also removes whatever a shift carries across a column.
+__extension__ typedef unsigned __int128 CellSet;
 
-// The search expands above, right, below, left; the trace back prefers below, left, above, right.
-constexpr std::array<Step, 4> ExpandOrder{{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
-constexpr std::array<Step, 4> TraceOrder{{{0, 1}, {-1, 0}, {0, -1}, {1, 0}}};
+constexpr CellSet Bit(int code) { return CellSet{1} << code; }
+
+constexpr CellSet OnBoardCells()
+{
+    CellSet set = 0;
+    for (int x = 1; x <= BoardSize; ++x)
+        for (int y = 1; y <= BoardSize; ++y) set |= Bit(x * 10 + y);
+    return set;
+}
+
+constexpr CellSet BoardCells = OnBoardCells();
+
+constexpr CellSet Neighbours(CellSet set) { return ((set >> 1) | (set << 1) | (set >> 10) | (set << 10)) & BoardCells; }
+
+// Read from the target backwards, each step prefers the cell below, then left, then above, then right.
+constexpr std::array<int, 4> TraceOrder{1, -10, -1, 10};
 
 }  // namespace
 
 bool FindPath(GameState& game, CellCode fromCell, CellCode toCell)
 {
-    // distance[x][y]: cells on a shortest path from the source to (x, y), both ends counted; 0 = not reached.
-    std::array<std::array<std::uint8_t, BoardSize + 1>, BoardSize + 1> distance{};
-    std::array<CellCode, CellCount + 1> queue{};
-    int read = 0;
-    int write = 1;
-    queue[1] = fromCell;
-    distance[CellX(fromCell)][CellY(fromCell)] = 1;
+    if (fromCell == toCell || game.Board[toCell] != EmptyCell) return false;
 
-    bool found = false;
-    while (!found && read != write) {
-        const CellCode c = queue[++read];
-        const int cx = CellX(c);
-        const int cy = CellY(c);
-        for (const Step step : ExpandOrder) {
-            const int nx = cx + step.dx;
-            const int ny = cy + step.dy;
-            if (!OnBoard(nx, ny)) continue;
-            if (distance[nx][ny] == 0 && game.Board(nx, ny) == EmptyCell) {
-                distance[nx][ny] = static_cast<std::uint8_t>(distance[cx][cy] + 1);
-                queue[++write] = MakeCellCode(nx, ny);
-            }
-            if (MakeCellCode(nx, ny) == toCell) {
-                found = true;
-                break;
-            }
-        }
+    CellSet free = 0;
+    for (int x = 1; x <= BoardSize; ++x)
+        for (int y = 1; y <= BoardSize; ++y)
+            if (game.Board(x, y) == EmptyCell) free |= Bit(x * 10 + y);
+
+    // Breadth first, one ring of equal distance at a time: ring[d] holds the cells whose shortest
+    // path from the source has d cells, both ends counted. It stops at the ring that holds the target.
+    std::array<CellSet, MaxPathLength + 1> ring;
+    ring[1] = Bit(fromCell);
+    CellSet reached = ring[1];
+    const CellSet target = Bit(toCell);
+    int length = 1;
+    while ((ring[length] & target) == 0) {
+        const CellSet next = Neighbours(ring[length]) & free & ~reached;
+        if (next == 0) return false;
+        ring[++length] = next;
+        reached |= next;
     }
-    if (!found) return false;
-
-    const int length = distance[CellX(toCell)][CellY(toCell)];
-    if (length < 2) return false;  // the target is occupied: nothing reaches it
 
     game.PathCells.fill(0);
     game.PathCells[length] = toCell;
+    int at = toCell;
     for (int k = length - 1; k >= 1; --k) {
-        const CellCode next = game.PathCells[k + 1];
-        for (const Step step : TraceOrder) {
-            const int px = CellX(next) + step.dx;
-            const int py = CellY(next) + step.dy;
-            if (OnBoard(px, py) && distance[px][py] == k) {
-                game.PathCells[k] = MakeCellCode(px, py);
+        for (const int step : TraceOrder) {
+            const int cell = at + step;
+            if (cell > 0 && (ring[k] & Bit(cell)) != 0) {
+                at = cell;
                 break;
             }
         }
+        game.PathCells[k] = static_cast<CellCode>(at);
     }
     game.PathLength = static_cast<std::uint8_t>(length);
     return true;
