@@ -68,7 +68,7 @@ void BM_WholeGame(benchmark::State& state)
     Random random(clock, 42);
     GameState game;
     std::int64_t moves = 0;
-    for (auto _ : state) moves += PlayHeadlessGame(game, random, static_cast<std::int16_t>(state.range(0)), 0.0);
+    for (auto _ : state) moves += PlayHeadlessGame(game, random, clock, static_cast<std::int16_t>(state.range(0)), 0.0);
     state.counters["games/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["moves/game"] = static_cast<double>(moves) / static_cast<double>(state.iterations());
 }

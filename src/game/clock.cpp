@@ -44,3 +44,5 @@ double SystemClock::Now() const
     return OleDateFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                             local.tm_sec);
 }
+
+long long SecondsBetween(double from, double to) { return std::llround((to - from) * 86400.0); }

@@ -22,3 +22,6 @@ int SecondsOfDay(double oleDate);
 
 // Midnight of the day of an OLE date.
 double OleDateOnly(double oleDate);
+
+// The whole seconds from one OLE date to a later one, rounded to the nearest second.
+long long SecondsBetween(double from, double to);

@@ -1,6 +1,44 @@
 #include "game/newgame.h"
 
+#include "game/clock.h"
 #include "game/random.h"
+#include "game/rules.h"
+#include "game/savedgame.h"
+#include "game/turnhost.h"
+
+#include <optional>
+
+namespace {
+
+void StartNewGame(GameState& game, Random& random, const Clock& clock, TurnHost& host)
+{
+    game.Board.Clear();
+    if (game.GameLevel == 5) PlaceObstacle(game, random);
+    PickNextBalls(game, random);
+    game.FreeCells = game.GameLevel == 5 ? 80 : 81;
+    game.Score = 0;
+    game.StartTime = clock.Now();
+    host.DrawScore(0);
+    DropNextBalls(game, random, host);
+    host.DrawBoard();
+    PickNextBalls(game, random);  // the preview for the first move
+    host.DrawNextBalls();
+}
+
+void ResumeGame(GameState& game, Random& random, const Clock& clock, TurnHost& host, const SavedGame& saved)
+{
+    game.Board = saved.Board;
+    game.Score = saved.Score;
+    game.FreeCells = static_cast<std::int16_t>(game.Board.CountEmpty());
+    // The playing time goes on from where it stood: the game began that many seconds ago.
+    game.StartTime = clock.Now() - saved.PlaySeconds / 86400.0;
+    host.DrawScore(game.Score);
+    host.DrawBoard();
+    PickNextBalls(game, random);
+    host.DrawNextBalls();
+}
+
+}  // namespace
 
 void PlaceObstacle(GameState& game, Random& random)
 {
@@ -13,4 +51,22 @@ void PlaceObstacle(GameState& game, Random& random)
     case 2: game.Board(k, 2) = Obstacle; break;
     default: game.Board(k, 7) = Obstacle; break;
     }
+}
+
+void StartGame(GameState& game, TurnState& turn, Random& random, const Clock& clock, TurnHost& host, StartMode mode,
+               std::int16_t bestScore, const std::filesystem::path& savedGame)
+{
+    host.StopTurnTimers();
+    host.ShowBestScore(bestScore);
+    host.ClearScoreBox();
+    turn.BallSelected = false;
+    turn.BombMoved = false;
+
+    std::optional<SavedGame> saved;
+    if (mode == StartMode::Resume) saved = ReadSavedGame(savedGame);
+    if (saved) ResumeGame(game, random, clock, host, *saved);
+    else StartNewGame(game, random, clock, host);
+
+    game.IsGameOver = false;
+    host.EnableBoard();
 }

@@ -4,6 +4,7 @@
 // the turn flow gives it (a bomb explodes; a row is scored and removed; otherwise three balls drop
 // and the rows through them are scored and removed one dropped cell at a time).
 
+#include "game/clock.h"
 #include "game/newgame.h"
 #include "game/random.h"
 #include "game/rules.h"
@@ -12,9 +13,17 @@
 #include <array>
 #include <functional>
 
+// A window that shows nothing; the game over only marks the game.
 class GameOverHost final : public TurnHost {
 public:
     explicit GameOverHost(GameState& game) : game_(game) {}
+    void StopTurnTimers() override {}
+    void ShowBestScore(std::int16_t) override {}
+    void ClearScoreBox() override {}
+    void DrawScore(std::int16_t) override {}
+    void DrawBoard() override {}
+    void DrawNextBalls() override {}
+    void EnableBoard() override {}
     void GameOver() override { game_.IsGameOver = true; }
 
 private:
@@ -24,17 +33,14 @@ private:
 // Called after every step with a name for it; a test checks its invariants there.
 using StepCheck = std::function<void(const GameState&, const char* step)>;
 
-inline void NewHeadlessGame(GameState& game, Random& random, std::int16_t level)
+inline void NewHeadlessGame(GameState& game, Random& random, const Clock& clock, std::int16_t level)
 {
     game = GameState{};
     game.GameLevel = level;
     game.LinePoints = DefaultLinePoints;
-    if (level == 5) PlaceObstacle(game, random);
-    PickNextBalls(game, random);
-    game.FreeCells = level == 5 ? 80 : 81;
+    TurnState turn;
     GameOverHost host(game);
-    DropNextBalls(game, random, host);
-    PickNextBalls(game, random);
+    StartGame(game, turn, random, clock, host, StartMode::NewGame, 0);
 }
 
 // Cells of one kind, gathered without allocating.
@@ -114,10 +120,10 @@ inline void CheckDroppedHeadless(GameState& game)
 
 // Plays one game to its end; returns the number of moves made. rowSeeking is the share of moves
 // that complete a row when one can.
-inline int PlayHeadlessGame(GameState& game, Random& random, std::int16_t level, double rowSeeking,
+inline int PlayHeadlessGame(GameState& game, Random& random, const Clock& clock, std::int16_t level, double rowSeeking,
                             const StepCheck& check = {})
 {
-    NewHeadlessGame(game, random, level);
+    NewHeadlessGame(game, random, clock, level);
     if (check) check(game, "new game");
     GameOverHost host(game);
     int moves = 0;

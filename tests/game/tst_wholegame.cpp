@@ -39,7 +39,7 @@ void WholeGameTest::PlaysToTheEnd()
             bombs += std::string_view(step) == "explosion";
             rows += std::string_view(step) == "row";
         };
-        const int moves = PlayHeadlessGame(game, random, static_cast<std::int16_t>(level), 0.7, check);
+        const int moves = PlayHeadlessGame(game, random, clock, static_cast<std::int16_t>(level), 0.7, check);
         QVERIFY2(failure.isEmpty(), qPrintable(QString("seed %1: %2").arg(seed).arg(failure)));
         QVERIFY(game.IsGameOver);
         QVERIFY(moves > 0);
@@ -57,7 +57,7 @@ void WholeGameTest::ObstacleStaysOffTheBorder()
     bool seen[10][10] = {};
     for (int n = 0; n < 4000; ++n) {
         GameState game;
-        NewHeadlessGame(game, random, 5);
+        NewHeadlessGame(game, random, clock, 5);
         int obstacles = 0;
         for (int x = 1; x <= 9; ++x)
             for (int y = 1; y <= 9; ++y)

@@ -1,0 +1,50 @@
+#include "game/savedgame.h"
+
+#include <fstream>
+
+namespace {
+
+constexpr std::size_t ScoreOffset = 81;
+constexpr std::size_t SecondsOffset = 83;
+
+}  // namespace
+
+SavedGameBytes EncodeSavedGame(const SavedGame& saved)
+{
+    SavedGameBytes bytes{};
+    for (int x = 1; x <= BoardSize; ++x)
+        for (int y = 1; y <= BoardSize; ++y) bytes[static_cast<std::size_t>((x - 1) * 9 + (y - 1))] = saved.Board(x, y);
+    const auto score = static_cast<std::uint16_t>(saved.Score);
+    bytes[ScoreOffset] = static_cast<std::uint8_t>(score & 0xFF);
+    bytes[ScoreOffset + 1] = static_cast<std::uint8_t>(score >> 8);
+    const auto seconds = static_cast<std::uint32_t>(saved.PlaySeconds);
+    for (std::size_t i = 0; i < 4; ++i) bytes[SecondsOffset + i] = static_cast<std::uint8_t>(seconds >> (8 * i));
+    return bytes;
+}
+
+std::optional<SavedGame> DecodeSavedGame(const SavedGameBytes& bytes)
+{
+    SavedGame saved;
+    for (int x = 1; x <= BoardSize; ++x)
+        for (int y = 1; y <= BoardSize; ++y) {
+            const std::uint8_t v = bytes[static_cast<std::size_t>((x - 1) * 9 + (y - 1))];
+            if (!IsCellValue(v)) return std::nullopt;
+            saved.Board(x, y) = v;
+        }
+    saved.Score = static_cast<std::int16_t>(bytes[ScoreOffset] | (bytes[ScoreOffset + 1] << 8));
+    std::uint32_t seconds = 0;
+    for (std::size_t i = 0; i < 4; ++i) seconds |= static_cast<std::uint32_t>(bytes[SecondsOffset + i]) << (8 * i);
+    saved.PlaySeconds = static_cast<std::int32_t>(seconds);
+    if (saved.Score < 0 || saved.PlaySeconds < 0) return std::nullopt;
+    return saved;
+}
+
+std::optional<SavedGame> ReadSavedGame(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    SavedGameBytes bytes{};
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return std::nullopt;
+    return DecodeSavedGame(bytes);
+}

@@ -1,0 +1,184 @@
+#include "boardfixture.h"
+#include "fakes.h"
+#include "game/newgame.h"
+#include "game/random.h"
+#include "game/savedgame.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+
+namespace {
+
+void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> SavedBytes(const SavedGame& saved)
+{
+    const SavedGameBytes bytes = EncodeSavedGame(saved);
+    return {bytes.begin(), bytes.end()};
+}
+
+// Twenty balls, a score of 140 and 90 seconds played.
+SavedGame TwentyBalls()
+{
+    SavedGame saved;
+    for (int i = 0; i < 20; ++i) saved.Board(i % 9 + 1, i / 9 + 1) = static_cast<CellValue>(i % 7 + 1);
+    saved.Board(2, 3) = 13;  // the twentieth ball is a locked one
+    saved.Score = 140;
+    saved.PlaySeconds = 90;
+    return saved;
+}
+
+}  // namespace
+
+class NewGameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void NewGameOnLevelOne();
+    void NewGameAbandonsTheTurn();
+    void ResumesSavedGame_data();
+    void ResumesSavedGame();
+    void UnreadableSaveStartsNewGame_data();
+    void UnreadableSaveStartsNewGame();
+    void SavedGameLayout();
+
+private:
+    FixedClock clock_{46000.25};
+    QTemporaryDir dir_;
+};
+
+void NewGameTest::NewGameOnLevelOne()
+{
+    Random random(clock_, 3);
+    RecordingHost host;
+    GameState game;
+    game.GameLevel = 1;
+    game.IsGameOver = true;
+    game.Score = 500;
+    TurnState turn;
+    StartGame(game, turn, random, clock_, host, StartMode::NewGame, 321);
+
+    QCOMPARE(int(game.Score), 0);
+    QCOMPARE(int(game.FreeCells), 78);
+    QCOMPARE(game.Board.CountEmpty(), 78);
+    QVERIFY(!game.IsGameOver);
+    QCOMPARE(game.StartTime, clock_.Now());
+    for (int i = 1; i <= 3; ++i) QVERIFY(game.NextBalls[i] >= 1 && game.NextBalls[i] <= 7);
+    const std::vector<std::string> expected{"StopTurnTimers", "ShowBestScore 321", "ClearScoreBox", "DrawScore 0",
+                                            "DrawBoard",      "DrawNextBalls",     "EnableBoard"};
+    QCOMPARE(host.calls, expected);
+}
+
+void NewGameTest::NewGameAbandonsTheTurn()
+{
+    Random random(clock_, 4);
+    RecordingHost host;
+    GameState game;
+    game.GameLevel = 2;
+    TurnState turn;
+    turn.BallSelected = true;
+    turn.BombMoved = true;  // a bomb was on its way when the new game started
+    StartGame(game, turn, random, clock_, host, StartMode::NewGame, 0);
+    QVERIFY(!turn.BallSelected);
+    QVERIFY(!turn.BombMoved);
+}
+
+void NewGameTest::ResumesSavedGame_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("90 seconds") << 90;
+    QTest::newRow("over nine hours") << 40000;
+    QTest::newRow("a week") << 7 * 86400;
+}
+
+void NewGameTest::ResumesSavedGame()
+{
+    QFETCH(int, seconds);
+    SavedGame saved = TwentyBalls();
+    saved.PlaySeconds = seconds;
+    const std::filesystem::path file = dir_.filePath("s.sav").toStdString();
+    WriteBytes(file, SavedBytes(saved));
+
+    Random random(clock_, 5);
+    RecordingHost host;
+    GameState game;
+    game.GameLevel = 3;
+    TurnState turn;
+    StartGame(game, turn, random, clock_, host, StartMode::Resume, 0, file);
+
+    QCOMPARE(game.Board, saved.Board);
+    QCOMPARE(int(game.Score), 140);
+    QCOMPARE(int(game.FreeCells), 61);
+    QCOMPARE(SecondsBetween(game.StartTime, clock_.Now()), seconds);
+    QVERIFY(!game.IsGameOver);
+    QCOMPARE(host.calls[3], std::string("DrawScore 140"));
+    QCOMPARE(host.calls.back(), std::string("EnableBoard"));
+    QVERIFY(std::filesystem::exists(file));  // stays until the next closing
+}
+
+void NewGameTest::UnreadableSaveStartsNewGame_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("badCell");  // a byte offset to overwrite with 9, or -1
+    QTest::newRow("missing file") << -1 << -1;
+    QTest::newRow("empty file") << 0 << -1;
+    QTest::newRow("86 bytes") << 86 << -1;
+    QTest::newRow("value 9 in a cell") << 87 << 40;
+    QTest::newRow("value 9 in the last cell") << 87 << 80;
+}
+
+void NewGameTest::UnreadableSaveStartsNewGame()
+{
+    QFETCH(int, length);
+    QFETCH(int, badCell);
+    const std::filesystem::path file = dir_.filePath("bad.sav").toStdString();
+    std::filesystem::remove(file);
+    if (length >= 0) {
+        std::vector<std::uint8_t> bytes = SavedBytes(TwentyBalls());
+        if (badCell >= 0) bytes[static_cast<std::size_t>(badCell)] = 9;
+        bytes.resize(static_cast<std::size_t>(length));
+        WriteBytes(file, bytes);
+    }
+    Random random(clock_, 6);
+    RecordingHost host;
+    GameState game;
+    game.GameLevel = 1;
+    TurnState turn;
+    StartGame(game, turn, random, clock_, host, StartMode::Resume, 0, file);
+    QCOMPARE(int(game.Score), 0);
+    QCOMPARE(int(game.FreeCells), 78);
+    QCOMPARE(game.Board.CountEmpty(), 78);
+}
+
+void NewGameTest::SavedGameLayout()
+{
+    SavedGame saved;
+    saved.Board(1, 1) = 1;
+    saved.Board(1, 9) = 2;
+    saved.Board(2, 1) = 3;
+    saved.Board(9, 9) = 23;
+    saved.Score = 0x1234;
+    saved.PlaySeconds = 0x01020304;
+    const SavedGameBytes bytes = EncodeSavedGame(saved);
+    QCOMPARE(int(bytes[0]), 1);
+    QCOMPARE(int(bytes[8]), 2);
+    QCOMPARE(int(bytes[9]), 3);
+    QCOMPARE(int(bytes[80]), 23);
+    QCOMPARE(int(bytes[81]), 0x34);
+    QCOMPARE(int(bytes[82]), 0x12);
+    QCOMPARE(int(bytes[83]), 0x04);
+    QCOMPARE(int(bytes[86]), 0x01);
+    const auto decoded = DecodeSavedGame(bytes);
+    QVERIFY(decoded);
+    QCOMPARE(decoded->Board, saved.Board);
+    QCOMPARE(decoded->Score, saved.Score);
+    QCOMPARE(decoded->PlaySeconds, saved.PlaySeconds);
+}
+
+QTEST_APPLESS_MAIN(NewGameTest)
+#include "tst_newgame.moc"
