@@ -1,0 +1,79 @@
+#include "platform/form.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+Form::Form(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+Form::~Form()
+{
+    if (modalLoop_) modalLoop_->quit();
+}
+
+void Form::SetTitleStrip(QWidget* strip)
+{
+    if (titleStrip_) titleStrip_->removeEventFilter(this);
+    titleStrip_ = strip;
+    if (strip) strip->installEventFilter(this);
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == titleStrip_) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            dragStart_ = mouse->position().toPoint();
+            // Where the compositor owns window placement, it moves the window for us.
+            if (mouse->button() == Qt::LeftButton && QGuiApplication::platformName() == QLatin1String("wayland") &&
+                windowHandle() && windowHandle()->startSystemMove())
+                return true;
+        } else if (event->type() == QEvent::MouseMove) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            dragButton_ = (mouse->buttons() & Qt::LeftButton) ? 1 : 0;
+            if (dragButton_ == 1) move(pos() + (mouse->position().toPoint() - dragStart_));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form::CentreOnScreen()
+{
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        CentreOnScreen();
+    }
+    QWidget::showEvent(event);
+}
+
+void Form::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (modalLoop_) modalLoop_->quit();
+}
+
+void Form::ShowModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    const QPointer<Form> self(this);
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    if (self) modalLoop_ = nullptr;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QEventLoop;
+
+// A frameless top-level window of fixed size, drawn entirely by its own face. It is centred on the
+// screen when first shown, can be shown modally with a nested event loop that runs until it is
+// hidden, and is dragged by its title strip.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* owner = nullptr);
+    ~Form() override;
+
+    // Lets the strip drag the window: any button going down stores the drag start; moving with the
+    // left button held moves the window by the pointer's offset from it.
+    void SetTitleStrip(QWidget* strip);
+
+    // Shows the window modally over its owner and returns when it is hidden.
+    void ShowModal();
+
+    void CentreOnScreen();
+
+    // The drag state of the title strip.
+    QPoint DragStart() const { return dragStart_; }
+    int DragButton() const { return dragButton_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QPointer<QWidget> titleStrip_;
+    QPoint dragStart_;
+    int dragButton_ = 0;
+    bool shownOnce_ = false;
+    QEventLoop* modalLoop_ = nullptr;
+};

@@ -1,0 +1,104 @@
+#include "platform/doevents.h"
+#include "platform/form.h"
+#include "platform/formtimer.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+class FormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void TimerStateCanBeRead();
+    void SwitchingOnStartsFreshInterval();
+    void DragFollowsLeftButton_data();
+    void DragFollowsLeftButton();
+    void ModalShowReturnsWhenHidden();
+};
+
+void FormTest::TimerStateCanBeRead()
+{
+    FormTimer timer(140);
+    QCOMPARE(timer.Interval(), 140);
+    QVERIFY(!timer.Enabled());
+    QSignalSpy ticks(&timer, &FormTimer::Timer);
+    timer.SetEnabled(true);
+    QVERIFY(timer.Enabled());
+    QTRY_COMPARE_WITH_TIMEOUT(ticks.count(), 2, 2000);
+    timer.SetEnabled(false);
+    QVERIFY(!timer.Enabled());
+    const int seen = static_cast<int>(ticks.count());
+    QTest::qWait(300);
+    QCOMPARE(int(ticks.count()), seen);
+}
+
+void FormTest::SwitchingOnStartsFreshInterval()
+{
+    FormTimer timer(200);
+    QSignalSpy ticks(&timer, &FormTimer::Timer);
+    timer.SetEnabled(true);
+    QTest::qWait(150);
+    timer.SetEnabled(false);
+    timer.SetEnabled(true);  // a fresh 200 ms: no tick 50 ms from here
+    QTest::qWait(100);
+    QCOMPARE(int(ticks.count()), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(ticks.count(), 1, 2000);
+
+    timer.SetInterval(25);  // a new interval takes effect at once
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 4, 2000);
+}
+
+void FormTest::DragFollowsLeftButton_data()
+{
+    QTest::addColumn<int>("pressed");
+    QTest::addColumn<int>("held");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("left") << int(Qt::LeftButton) << int(Qt::LeftButton) << true;
+    QTest::newRow("left and right") << int(Qt::RightButton) << int(Qt::LeftButton | Qt::RightButton) << true;
+    QTest::newRow("right only") << int(Qt::RightButton) << int(Qt::RightButton) << false;
+}
+
+void FormTest::DragFollowsLeftButton()
+{
+    QFETCH(int, pressed);
+    QFETCH(int, held);
+    QFETCH(bool, moves);
+    Form form;
+    form.resize(300, 200);
+    auto* strip = new QWidget(&form);
+    strip->setGeometry(0, 0, 300, 25);
+    form.SetTitleStrip(strip);
+    form.show();
+    form.move(100, 100);
+    const QPoint start = form.pos();
+
+    SendMouse(strip, QEvent::MouseButtonPress, {10, 5}, Qt::MouseButton(pressed), Qt::MouseButtons(held));
+    QCOMPARE(form.DragStart(), QPoint(10, 5));  // every button replaces the drag start
+    SendMouse(strip, QEvent::MouseMove, {40, 25}, Qt::NoButton, Qt::MouseButtons(held));
+    QCOMPARE(form.DragButton(), moves ? 1 : 0);
+    QCOMPARE(form.pos(), moves ? start + QPoint(30, 20) : start);
+}
+
+void FormTest::ModalShowReturnsWhenHidden()
+{
+    Form form;
+    form.resize(100, 100);
+    QTimer::singleShot(50, &form, &QWidget::hide);
+    form.ShowModal();
+    QVERIFY(!form.isVisible());
+}
+
+QTEST_MAIN(FormTest)
+#include "tst_form.moc"
