@@ -1,0 +1,115 @@
+#include "platform/waveplayer.h"
+
+#include <QFile>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+// Every effect plays on this mixer channel, so a new one cuts off the one before.
+constexpr int EffectChannel = 0;
+
+void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// The default chime as a mono 16-bit WAV in memory: two soft tones a fourth apart, 0.2 s in all.
+std::vector<uint8_t> DefaultChimeWav()
+{
+    constexpr int rate = 22050;
+    constexpr int noteSamples = rate / 10;
+    constexpr double frequencies[2] = {880.0, 659.26};  // A5 then E5
+    std::vector<int16_t> samples;
+    for (double frequency : frequencies) {
+        for (int i = 0; i < noteSamples; ++i) {
+            const double t = static_cast<double>(i) / rate;
+            const double attack = std::min(1.0, i / (0.004 * rate));
+            const double envelope = attack * std::exp(-t * 30.0);
+            const double wave = std::sin(2 * std::numbers::pi * frequency * t) +
+                                0.3 * std::sin(4 * std::numbers::pi * frequency * t);
+            samples.push_back(static_cast<int16_t>(std::lround(wave * envelope * 0.35 * 32767 / 1.3)));
+        }
+    }
+    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::vector<uint8_t> wav;
+    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
+    PutLe(wav, 36 + dataBytes, 4);
+    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutLe(wav, 16, 4);        // format chunk size
+    PutLe(wav, 1, 2);         // PCM
+    PutLe(wav, 1, 2);         // mono
+    PutLe(wav, rate, 4);
+    PutLe(wav, rate * 2, 4);  // bytes per second
+    PutLe(wav, 2, 2);         // bytes per frame
+    PutLe(wav, 16, 2);        // bits per sample
+    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+    PutLe(wav, dataBytes, 4);
+    for (int16_t s : samples) PutLe(wav, static_cast<uint16_t>(s), 2);
+    return wav;
+}
+
+}  // namespace
+
+WavePlayer::WavePlayer()
+{
+    if (!device_.IsOpen()) return;
+    Mix_ReserveChannels(EffectChannel + 1);
+    const std::vector<uint8_t> wav = DefaultChimeWav();
+    defaultChunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+}
+
+WavePlayer::~WavePlayer()
+{
+    Stop();
+    if (defaultChunk_) Mix_FreeChunk(defaultChunk_);
+}
+
+void WavePlayer::Play(const QString& fileName, bool wait)
+{
+    if (!device_.IsOpen()) return;
+    Stop();
+    fileChunk_ = Mix_LoadWAV(QFile::encodeName(fileName).constData());
+    if (fileChunk_ && Mix_PlayChannel(EffectChannel, fileChunk_, 0) >= 0) {
+        fileName_ = fileName;
+    } else {
+        if (fileChunk_) Mix_FreeChunk(fileChunk_);
+        fileChunk_ = nullptr;
+        PlayDefault();
+    }
+    if (wait)
+        while (Mix_Playing(EffectChannel)) SDL_Delay(5);
+}
+
+void WavePlayer::PlayDefault()
+{
+    if (defaultChunk_) Mix_PlayChannel(EffectChannel, defaultChunk_, 0);
+}
+
+void WavePlayer::Stop()
+{
+    if (!device_.IsOpen()) return;
+    Mix_HaltChannel(EffectChannel);
+    if (fileChunk_) Mix_FreeChunk(fileChunk_);
+    fileChunk_ = nullptr;
+    fileName_.clear();
+}
+
+bool WavePlayer::IsPlaying() const { return device_.IsOpen() && Mix_Playing(EffectChannel) != 0; }
+
+bool WavePlayer::IsPlayingDefault() const
+{
+    return IsPlaying() && defaultChunk_ && Mix_GetChunk(EffectChannel) == defaultChunk_;
+}
+
+QString WavePlayer::PlayingFile() const
+{
+    if (!IsPlaying() || !fileChunk_ || Mix_GetChunk(EffectChannel) != fileChunk_) return {};
+    return fileName_;
+}

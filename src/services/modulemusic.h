@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/waveplayer.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// The program's sound state, owned by the main window for the whole run and passed to whoever
+// plays an effect. A caller plays an effect only when Sound is on: it sets SoundFile to the
+// effect's path, ProgramFile("\\Sounds\\4.wav"), and calls PlayWave(SoundFile, 0).
+struct ModuleMusic {
+    bool Sound = false;  // sound effects on (setting "Sound")
+    QString SoundFile;   // full path of the effect most recently started
+
+    // Plays the WAV file FileName; Wait 0 returns at once, any other value when the sound ends.
+    // A sound still playing stops; a file that cannot be played sounds the default chime.
+    void PlayWave(const QString& FileName, int16_t Wait);
+
+    WavePlayer EffectPlayer;
+};
