@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/clock.h"
+
+// A clock that stands still until a test moves it.
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(double now) : now_(now) {}
+    double Now() const override { return now_; }
+    void Set(double now) { now_ = now; }
+
+private:
+    double now_;
+};
