@@ -1,21 +1,10 @@
 #pragma once
 
-#include "game/clock.h"
+#include "fixedclock.h"
 #include "game/turnhost.h"
 
 #include <string>
 #include <vector>
-
-// A clock that stands still until a test moves it.
-class FixedClock final : public Clock {
-public:
-    explicit FixedClock(double now = 46000.5) : now_(now) {}
-    double Now() const override { return now_; }
-    void Set(double now) { now_ = now; }
-
-private:
-    double now_;
-};
 
 // Records the calls the rules make of the window, in order.
 class RecordingHost final : public TurnHost {
