@@ -29,15 +29,17 @@ void Nudge(QRgb& c, QRgb key)
 
 QColor BallColour(int colour)
 {
+    // Chosen so that the smallest difference between two of them stays large also under
+    // simulated red-, green- and blue-weak sight, not only in full colour.
     static const QColor colours[9] = {
         QColor(),
-        QColor(214, 36, 36),    // 1 red
-        QColor(28, 168, 74),    // 2 green
-        QColor(44, 96, 236),    // 3 blue
-        QColor(250, 214, 40),   // 4 yellow
-        QColor(70, 214, 236),   // 5 cyan
-        QColor(176, 66, 204),   // 6 purple
-        QColor(255, 132, 24),   // 7 orange
+        QColor(193, 15, 28),    // 1 red
+        QColor(28, 152, 85),    // 2 green
+        QColor(18, 54, 255),    // 3 blue
+        QColor(242, 215, 0),    // 4 yellow
+        QColor(26, 200, 255),   // 5 sky blue
+        QColor(159, 52, 188),   // 6 purple
+        QColor(219, 127, 0),    // 7 orange
         QColor(236, 236, 240),  // 8 white
     };
     return colours[std::clamp(colour, 1, 8)];
