@@ -9,6 +9,7 @@ packages=(
     libfluidsynth-dev timgm6mb-soundfont
     libcurl4-openssl-dev
     libbenchmark-dev
+    libgif-dev
     fonts-liberation2 fonts-dejavu-core
     xdg-utils xvfb xauth
 )
