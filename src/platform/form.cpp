@@ -1,8 +1,11 @@
 #include "platform/form.h"
 
+#include "platform/color.h"
+
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
@@ -76,4 +79,25 @@ void Form::ShowModal()
     modalLoop_ = &loop;
     loop.exec(QEventLoop::DialogExec);
     if (self) modalLoop_ = nullptr;
+}
+
+void Form::SetBackColor(std::uint32_t bgr)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, ColorFromBgr(bgr));
+    setPalette(colours);
+    setAutoFillBackground(true);
+}
+
+void Form::SetPicture(const QImage& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void Form::paintEvent(QPaintEvent*)
+{
+    if (picture_.isNull()) return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
+
+#include <cstdint>
 
 class QEventLoop;
 
@@ -23,6 +26,10 @@ public:
 
     void CentreOnScreen();
 
+    // The window's face: a back colour (0x00BBGGRR) under a picture drawn from the origin.
+    void SetBackColor(std::uint32_t bgr);
+    void SetPicture(const QImage& picture);
+
     // The drag state of the title strip.
     QPoint DragStart() const { return dragStart_; }
     int DragButton() const { return dragButton_; }
@@ -31,6 +38,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QPointer<QWidget> titleStrip_;
@@ -38,4 +46,5 @@ private:
     int dragButton_ = 0;
     bool shownOnce_ = false;
     QEventLoop* modalLoop_ = nullptr;
+    QImage picture_;
 };
