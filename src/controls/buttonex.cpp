@@ -5,7 +5,6 @@
 #include "platform/systemcolor.h"
 #include "platform/uidrawing.h"
 
-#include <QApplication>
 #include <QBitmap>
 #include <QCursor>
 #include <QFocusEvent>
@@ -109,7 +108,7 @@ void ButtonEx::InitProperties()
     SetCaption(DefaultCaption);
     SetEnabled(DefaultEnabled);
     SetForeColor(DefaultForeColor);
-    SetFont(ambient_.Font ? ambient_.Font : ::Font::FromQFont(QApplication::font()));
+    SetFont(ambient_.Font);
     SetMouseIcon(::Picture::Empty());
     SetMousePointer(DefaultMousePointer);
     SetPicture(::Picture::Empty());
@@ -132,14 +131,13 @@ void ButtonEx::InitProperties()
 void ButtonEx::ReadProperties(const PropertyBag& bag)
 {
     const PictureRef unset;
-    const FontRef hostFont = ambient_.Font ? ambient_.Font : ::Font::FromQFont(QApplication::font());
     SetAppearance(bag.ReadInt(QStringLiteral("Appearance"), DefaultAppearance));
     SetBackColor(bag.ReadColor(QStringLiteral("BackColor"), DefaultBackColor));
     SetBorderStyle(bag.ReadInt(QStringLiteral("BorderStyle"), DefaultBorderStyle));
     SetCaption(bag.ReadText(QStringLiteral("Caption"), DefaultCaption));
     SetEnabled(bag.ReadBool(QStringLiteral("Enabled"), DefaultEnabled));
     SetForeColor(bag.ReadColor(QStringLiteral("ForeColor"), DefaultForeColor));
-    SetFont(bag.ReadFont(QStringLiteral("Font"), hostFont));
+    SetFont(bag.ReadFont(QStringLiteral("Font"), ambient_.Font));
     SetMouseIcon(bag.ReadPicture(QStringLiteral("MouseIcon"), unset));
     SetMousePointer(bag.ReadInt(QStringLiteral("MousePointer"), DefaultMousePointer));
     SetPicture(bag.ReadPicture(QStringLiteral("Picture"), unset));

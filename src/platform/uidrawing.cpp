@@ -34,7 +34,8 @@ void DrawEdge(QImage& image, const QRect& rect, int edge)
 {
     if (edge & EdgeRaisedOuter) DrawBorder(image, rect, ColorButtonLight, ColorDarkShadow);
     else if (edge & EdgeSunkenOuter) DrawBorder(image, rect, ColorButtonShadow, ColorButtonHighlight);
-    const QRect inner = rect.adjusted(1, 1, -1, -1);
+    // The inner border lies a pixel further in, or on the outermost pixels when there is no outer one.
+    const QRect inner = (edge & (EdgeRaisedOuter | EdgeSunkenOuter)) ? rect.adjusted(1, 1, -1, -1) : rect;
     if (edge & EdgeRaisedInner) DrawBorder(image, inner, ColorButtonHighlight, ColorButtonShadow);
     else if (edge & EdgeSunkenInner) DrawBorder(image, inner, ColorDarkShadow, ColorButtonLight);
 }

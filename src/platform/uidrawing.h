@@ -20,7 +20,7 @@ constexpr int EdgeRaised = EdgeRaisedOuter | EdgeRaisedInner;  // 5
 constexpr int EdgeSunken = EdgeSunkenOuter | EdgeSunkenInner;  // 10
 
 // Draws the edge on all four sides of rect (right and bottom exclusive): the outer border on the
-// outermost pixels, the inner one a pixel further in. Raised: light above and left, shadow below
+// outermost pixels, the inner one a pixel further in (outermost when alone). Raised: light above and left, shadow below
 // and right; sunken the other way round.
 void DrawEdge(QImage& image, const QRect& rect, int edge);
 

@@ -10,7 +10,7 @@
 
 // What the forms runtime tells a user control about the window that contains it.
 struct AmbientProperties {
-    FontRef Font;                  // the container's font, the default Font of a new instance; null: the application font
+    FontRef Font;                  // the container's font, the default Font; null: none (text takes the widget's font)
     bool UserMode = true;          // true while the program runs for the player (there is no designer)
     bool DisplayAsDefault = false; // whether the container shows the control as its default button
 };
