@@ -1,6 +1,7 @@
 #include "platform/picture.h"
 
 #include <QImageReader>
+#include <QSet>
 #include <QtDebug>
 
 Picture::Picture(QImage image, QString source)
@@ -14,9 +15,13 @@ PictureRef Picture::Load(const QString& path)
 {
     QImageReader reader(path);
     QImage image = reader.read();
-    if (image.isNull())
+    // Each missing picture is reported once, however many controls name it.
+    static QSet<QString> reported;
+    if (image.isNull() && !reported.contains(path)) {
+        reported.insert(path);
         qWarning("Picture %s could not be read (%s); using an empty picture", qPrintable(path),
                  qPrintable(reader.errorString()));
+    }
     return std::make_shared<Picture>(std::move(image), path);
 }
 
