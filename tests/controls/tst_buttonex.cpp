@@ -397,6 +397,7 @@ void ButtonExTest::PictureKeysItselfWithMinusOne()
     QCOMPARE(button->PictureBoxChild().Top, 10);
     QCOMPARE(At(*button, 6, 10), 0x0000FFu);   // red
     QCOMPARE(At(*button, 8, 12), 0xF0F0F0u);   // keyed out: the face shows
+    button->SetPictureDown(nullptr);  // a set PictureDown, even an empty one, would replace it
     button->SetValue(ButtonState::Down);
     QCOMPARE(button->PictureBoxChild().Left, 7);  // pressed: one pixel right and down
     QCOMPARE(button->PictureBoxChild().Top, 11);
