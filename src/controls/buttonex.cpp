@@ -412,37 +412,54 @@ void ButtonEx::SetBackground(bool opaque, const PictureRef& picture)
 void ButtonEx::SetShapeMask(const PictureRef& picture)
 {
     if (!picture || !picture->HasImage()) {
-        clearMask();
+        shapeMask_ = QRegion();
         return;
     }
-    // Kept: the picture's pixels that are neither the mask colour nor see-through (GIF).
-    const QImage& image = picture->Image();
-    const bool keyed = maskColor_ != 0xFFFFFFFFu;
-    const QRgb key = RgbFromBgr(TranslateColor(maskColor_)) & 0xFFFFFFu;
-    QImage bits(image.size(), QImage::Format_MonoLSB);
-    bits.setColorCount(2);
-    bits.setColor(0, qRgb(255, 255, 255));
-    bits.setColor(1, qRgb(0, 0, 0));
-    bits.fill(0);
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(row[x]) != 0 && !(keyed && (row[x] & 0xFFFFFFu) == key)) bits.setPixel(x, y, 1);
+    // The region is worked out once per skin and mask colour; redraws of the same skin reuse it.
+    if (picture != maskSource_ || maskColor_ != maskSourceColor_) {
+        maskSource_ = picture;
+        maskSourceColor_ = maskColor_;
+        // Kept: the picture's pixels that are neither the mask colour nor see-through (GIF).
+        const QImage& image = picture->Image();
+        const bool keyed = maskColor_ != 0xFFFFFFFFu;
+        const QRgb key = RgbFromBgr(TranslateColor(maskColor_)) & 0xFFFFFFu;
+        QImage bits(image.size(), QImage::Format_MonoLSB);
+        bits.setColorCount(2);
+        bits.setColor(0, qRgb(255, 255, 255));
+        bits.setColor(1, qRgb(0, 0, 0));
+        bits.fill(0);
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(row[x]) != 0 && !(keyed && (row[x] & 0xFFFFFFu) == key)) bits.setPixel(x, y, 1);
+        }
+        maskRegion_ = QRegion(QBitmap::fromImage(bits));
     }
-    setMask(QRegion(QBitmap::fromImage(bits)));
+    shapeMask_ = maskRegion_;
+}
+
+void ButtonEx::ApplyShapeMask()
+{
+    // Only a changed shape goes to the window system, so hovering does not repaint what lies beneath.
+    if (shapeMask_.isEmpty()) {
+        if (!mask().isEmpty()) clearMask();
+    } else if (shapeMask_ != mask()) {
+        setMask(shapeMask_);
+    }
 }
 
 void ButtonEx::DrawButton(ButtonState state)
 {
     if (LastMouseEvent == QLatin1String("MouseExit") && state == ButtonState::Down) return;
     backgroundPicture_.reset();
-    clearMask();
+    shapeMask_ = QRegion();
     ClearSurface();
     const bool focus = HasFocus && ambient_.UserMode;
     if (!skinUp_ || appearance_ != 2) DrawStandardButton(state, focus);
     else DrawSkin(state, focus);
     DrawPicture(state);
     DrawCaption(state);
+    ApplyShapeMask();
 }
 
 void ButtonEx::DrawStandardButton(ButtonState state, bool /*focus*/)

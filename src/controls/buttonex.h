@@ -7,6 +7,7 @@
 #include "platform/usercontrolhost.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -182,6 +183,7 @@ private:
     void ClearSurface();
     void SetBackground(bool opaque, const PictureRef& picture);
     void SetShapeMask(const PictureRef& picture);
+    void ApplyShapeMask();
     void SetOuterSizeTwips(float width, float height);
     void HandleResize();
 
@@ -237,6 +239,10 @@ private:
     std::uint32_t maskColor_ = 0;
     QString accessKey_;
     QShortcut* accessShortcut_ = nullptr;
+    QRegion shapeMask_;            // the shape of the face being drawn; empty: the whole rectangle
+    PictureRef maskSource_;        // the skin maskRegion_ was worked out from, with its mask colour
+    std::uint32_t maskSourceColor_ = 0;
+    QRegion maskRegion_;
     QSize handledSize_;            // the size the Resize handling last ran for
 };
 
