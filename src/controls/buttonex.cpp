@@ -1,0 +1,799 @@
+#include "controls/buttonex.h"
+
+#include "platform/color.h"
+#include "platform/raster.h"
+#include "platform/systemcolor.h"
+#include "platform/uidrawing.h"
+
+#include <QBitmap>
+#include <QCursor>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QHash>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QShortcut>
+#include <QTimer>
+
+namespace {
+
+constexpr std::int32_t DefaultAppearance = 1;
+constexpr std::uint32_t DefaultBackColor = ColorButtonFace;
+constexpr std::int32_t DefaultBorderStyle = 1;
+const QString DefaultCaption = QStringLiteral("ButtonEx1");
+constexpr bool DefaultEnabled = true;
+constexpr std::uint32_t DefaultForeColor = ColorButtonText;
+constexpr std::int32_t DefaultMousePointer = 0;
+constexpr std::int32_t DefaultPictureOffset = 0;
+constexpr std::uint32_t DefaultTransparentColor = 0xFF0000u;  // pure blue
+constexpr std::int32_t DefaultValue = 1;                      // Up
+
+// The pointer leaves no event behind, so it is polled; 10 ms is the shortest period that the
+// window timers of the desktop the game was made for gave in effect.
+constexpr int LeavePollMs = 10;
+
+// Skins are sized through HIMETRIC / 1.76 twips: 114 pixels = 3016 HIMETRIC = 1713.6 twips = 114 pixels.
+constexpr float HimetricPerTwip = 1.76f;
+
+std::int16_t ButtonCode(Qt::MouseButtons buttons)
+{
+    std::int16_t code = 0;
+    if (buttons & Qt::LeftButton) code |= 1;
+    if (buttons & Qt::RightButton) code |= 2;
+    if (buttons & Qt::MiddleButton) code |= 4;
+    return code;
+}
+
+std::int16_t ShiftCode(Qt::KeyboardModifiers modifiers)
+{
+    std::int16_t code = 0;
+    if (modifiers & Qt::ShiftModifier) code |= 1;
+    if (modifiers & Qt::ControlModifier) code |= 2;
+    if (modifiers & Qt::AltModifier) code |= 4;
+    return code;
+}
+
+float Twips(int pixels) { return static_cast<float>(pixels * TwipsPerPixel); }
+
+bool IsSet(const PictureRef& picture) { return picture != nullptr; }
+
+}  // namespace
+
+void PictureBox::Put(const PictureRef& picture)
+{
+    Picture = picture;
+    if (picture && picture->HasImage()) {
+        Image = picture->Image();
+        Width = Image.width();
+        Height = Image.height();
+    } else {
+        Image = QImage();
+    }
+}
+
+ButtonEx::ButtonEx(QWidget* parent, AmbientProperties ambient) : QWidget(parent), ambient_(std::move(ambient))
+{
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(LeavePollMs);
+    connect(Timer1, &QTimer::timeout, this, &ButtonEx::Timer1Timer);
+    accessShortcut_ = new QShortcut(this);
+    accessShortcut_->setContext(Qt::WindowShortcut);
+    accessShortcut_->setEnabled(false);
+    connect(accessShortcut_, &QShortcut::activated, this, [this] { RaiseEventByName(QStringLiteral("Click")); });
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    Initialize();
+}
+
+ButtonEx::~ButtonEx() = default;
+
+// ---- Lifecycle ----
+
+void ButtonEx::Initialize()
+{
+    // 1200 x 360 twips; the instance is not sited yet, so no Resize handling runs for it.
+    const QSize size(PixelsFromTwips(1200), PixelsFromTwips(360));
+    resize(size);
+    handledSize_ = size;
+    surface_ = QImage(size, QImage::Format_ARGB32);
+    surface_.fill(Qt::transparent);
+}
+
+void ButtonEx::InitProperties()
+{
+    SetAppearance(DefaultAppearance);
+    SetBackColor(DefaultBackColor);
+    SetBorderStyle(DefaultBorderStyle);
+    SetCaption(DefaultCaption);
+    SetEnabled(DefaultEnabled);
+    SetForeColor(DefaultForeColor);
+    SetFont(ambient_.Font);
+    SetMouseIcon(::Picture::Empty());
+    SetMousePointer(DefaultMousePointer);
+    SetPicture(::Picture::Empty());
+    SetPictureDisabled(::Picture::Empty());
+    SetPictureDown(::Picture::Empty());
+    SetPictureFocus(::Picture::Empty());
+    SetPictureOffsetX(DefaultPictureOffset);
+    SetPictureOffsetY(DefaultPictureOffset);
+    SetPictureOver(::Picture::Empty());
+    SetSkinDisabled(::Picture::Empty());
+    SetSkinDown(::Picture::Empty());
+    SetSkinFocus(::Picture::Empty());
+    SetSkinOver(::Picture::Empty());
+    SetSkinUp(::Picture::Empty());
+    SetToolTipText(QString());
+    SetTransparentColor(DefaultTransparentColor);
+    SetValue(static_cast<ButtonState>(DefaultValue));
+}
+
+void ButtonEx::ReadProperties(const PropertyBag& bag)
+{
+    const PictureRef unset;
+    SetAppearance(bag.ReadInt(QStringLiteral("Appearance"), DefaultAppearance));
+    SetBackColor(bag.ReadColor(QStringLiteral("BackColor"), DefaultBackColor));
+    SetBorderStyle(bag.ReadInt(QStringLiteral("BorderStyle"), DefaultBorderStyle));
+    SetCaption(bag.ReadText(QStringLiteral("Caption"), DefaultCaption));
+    SetEnabled(bag.ReadBool(QStringLiteral("Enabled"), DefaultEnabled));
+    SetForeColor(bag.ReadColor(QStringLiteral("ForeColor"), DefaultForeColor));
+    SetFont(bag.ReadFont(QStringLiteral("Font"), ambient_.Font));
+    SetMouseIcon(bag.ReadPicture(QStringLiteral("MouseIcon"), unset));
+    SetMousePointer(bag.ReadInt(QStringLiteral("MousePointer"), DefaultMousePointer));
+    SetPicture(bag.ReadPicture(QStringLiteral("Picture"), unset));
+    SetPictureDisabled(bag.ReadPicture(QStringLiteral("PictureDisabled"), unset));
+    SetPictureDown(bag.ReadPicture(QStringLiteral("PictureDown"), unset));
+    SetPictureFocus(bag.ReadPicture(QStringLiteral("PictureFocus"), unset));
+    SetPictureOffsetX(bag.ReadInt(QStringLiteral("PictureOffsetX"), DefaultPictureOffset));
+    SetPictureOffsetY(bag.ReadInt(QStringLiteral("PictureOffsetY"), DefaultPictureOffset));
+    SetPictureOver(bag.ReadPicture(QStringLiteral("PictureOver"), unset));
+    SetSkinDisabled(bag.ReadPicture(QStringLiteral("SkinDisabled"), unset));
+    SetSkinDown(bag.ReadPicture(QStringLiteral("SkinDown"), unset));
+    SetSkinFocus(bag.ReadPicture(QStringLiteral("SkinFocus"), unset));
+    SetSkinOver(bag.ReadPicture(QStringLiteral("SkinOver"), unset));
+    SetSkinUp(bag.ReadPicture(QStringLiteral("SkinUp"), unset));
+    SetToolTipText(bag.ReadText(QStringLiteral("ToolTipText"), QString()));
+    SetTransparentColor(bag.ReadColor(QStringLiteral("TransparentColor"), DefaultTransparentColor));
+    SetValue(static_cast<ButtonState>(bag.ReadInt(QStringLiteral("Value"), DefaultValue)));
+}
+
+void ButtonEx::WriteProperties(PropertyBag& bag) const
+{
+    bag.WriteInt(QStringLiteral("Appearance"), appearance_, DefaultAppearance);
+    bag.WriteBool(QStringLiteral("Enabled"), enabled_, DefaultEnabled);
+    bag.WriteColor(QStringLiteral("BackColor"), backColor_, DefaultBackColor);
+    bag.WriteInt(QStringLiteral("BorderStyle"), borderStyle_, DefaultBorderStyle);
+    bag.WriteText(QStringLiteral("Caption"), caption_, DefaultCaption);
+    bag.WriteColor(QStringLiteral("ForeColor"), foreColor_, DefaultForeColor);
+    bag.WriteFont(QStringLiteral("Font"), font_);
+    bag.WritePicture(QStringLiteral("Picture"), picture_);
+    bag.WritePicture(QStringLiteral("PictureDisabled"), pictureDisabled_);
+    bag.WritePicture(QStringLiteral("PictureDown"), pictureDown_);
+    bag.WritePicture(QStringLiteral("PictureFocus"), pictureFocus_);
+    bag.WriteInt(QStringLiteral("PictureOffsetX"), pictureOffsetX_, DefaultPictureOffset);
+    bag.WriteInt(QStringLiteral("PictureOffsetY"), pictureOffsetY_, DefaultPictureOffset);
+    bag.WritePicture(QStringLiteral("PictureOver"), pictureOver_);
+    bag.WriteColor(QStringLiteral("TransparentColor"), transparentColor_, DefaultTransparentColor);
+    bag.WritePicture(QStringLiteral("MouseIcon"), mouseIcon_);
+    bag.WriteInt(QStringLiteral("MousePointer"), mousePointer_, DefaultMousePointer);
+    bag.WritePicture(QStringLiteral("SkinDisabled"), skinDisabled_);
+    bag.WritePicture(QStringLiteral("SkinDown"), skinDown_);
+    bag.WritePicture(QStringLiteral("SkinFocus"), skinFocus_);
+    bag.WritePicture(QStringLiteral("SkinOver"), skinOver_);
+    bag.WritePicture(QStringLiteral("SkinUp"), skinUp_);
+    bag.WriteText(QStringLiteral("ToolTipText"), toolTipText_, QString());
+    bag.WriteInt(QStringLiteral("Value"), static_cast<std::int32_t>(value_), DefaultValue);
+}
+
+// ---- Properties ----
+
+void ButtonEx::SetAppearance(std::int32_t newValue)
+{
+    appearance_ = newValue;
+    DrawButton(CurrentState);
+    emit PropertyChanged(QStringLiteral("Appearance"));
+}
+
+void ButtonEx::SetBackColor(std::uint32_t newValue)
+{
+    backColor_ = newValue;
+    surfaceBackColor_ = newValue;
+    imgPicture.BackColor = newValue;
+    DrawButton(CurrentState);
+    emit PropertyChanged(QStringLiteral("BackColor"));
+}
+
+void ButtonEx::SetBorderStyle(std::int32_t newValue)
+{
+    borderStyle_ = newValue;
+    DrawButton(CurrentState);
+    emit PropertyChanged(QStringLiteral("BorderStyle"));
+}
+
+void ButtonEx::SetCaption(const QString& newValue)
+{
+    caption_ = newValue;
+    // The first "&" not doubled names the access key ("" when it ends the caption); "&&" is a
+    // literal ampersand. A caption without such an "&" keeps the key it had.
+    for (qsizetype i = caption_.indexOf(u'&'); i >= 0; i = caption_.indexOf(u'&', i)) {
+        if (i + 1 < caption_.size() && caption_.at(i + 1) == u'&') {
+            i += 2;
+            continue;
+        }
+        SetAccessKey(caption_.mid(i + 1, 1));
+        break;
+    }
+    DrawButton(CurrentState);
+    emit PropertyChanged(QStringLiteral("Caption"));
+}
+
+void ButtonEx::SetEnabled(bool newValue)
+{
+    enabled_ = newValue;
+    setEnabled(newValue);
+    imgPicture.Enabled = newValue;
+    if (newValue) CurrentState = ButtonState::Up;
+    DrawButton(CurrentState);
+    emit PropertyChanged(QStringLiteral("Enabled"));
+}
+
+void ButtonEx::SetForeColor(std::uint32_t newValue)
+{
+    foreColor_ = newValue;
+    surfaceForeColor_ = newValue;
+    imgPicture.ForeColor = newValue;
+    DrawButton(CurrentState);
+    emit PropertyChanged(QStringLiteral("ForeColor"));
+}
+
+void ButtonEx::SetFont(const FontRef& newValue)
+{
+    font_ = newValue;
+    if (newValue) setFont(newValue->ToQFont());
+    imgPicture.Font = newValue;
+    DrawButton(CurrentState);
+    emit PropertyChanged(QStringLiteral("Font"));
+}
+
+void ButtonEx::SetMouseIcon(const PictureRef& newValue)
+{
+    mouseIcon_ = newValue;
+    imgPicture.MouseIcon = newValue;
+    ApplyPointer();
+    emit PropertyChanged(QStringLiteral("MouseIcon"));
+}
+
+void ButtonEx::SetMousePointer(std::int32_t newValue)
+{
+    mousePointer_ = newValue;
+    // Passed on as a 16-bit code; a value that does not fit gives the default pointer.
+    const bool fits = newValue >= INT16_MIN && newValue <= INT16_MAX;
+    imgPicture.MousePointer = fits ? static_cast<std::int16_t>(newValue) : 0;
+    ApplyPointer();
+    emit PropertyChanged(QStringLiteral("MousePointer"));
+}
+
+void ButtonEx::SetPicture(const PictureRef& newValue)
+{
+    picture_ = newValue;
+    imgPicture.Put(newValue);
+    DrawButton(CurrentState);
+    emit PropertyChanged(QStringLiteral("Picture"));
+}
+
+void ButtonEx::SetPictureDisabled(const PictureRef& newValue)
+{
+    pictureDisabled_ = newValue;
+    emit PropertyChanged(QStringLiteral("PictureDisabled"));
+}
+
+void ButtonEx::SetPictureDown(const PictureRef& newValue)
+{
+    pictureDown_ = newValue;
+    emit PropertyChanged(QStringLiteral("PictureDown"));
+}
+
+void ButtonEx::SetPictureFocus(const PictureRef& New_PictureFocus)
+{
+    pictureFocus_ = New_PictureFocus;
+    emit PropertyChanged(QStringLiteral("PictureFocus"));
+}
+
+void ButtonEx::SetPictureOffsetX(std::int32_t newValue)
+{
+    pictureOffsetX_ = newValue;
+    DrawButton(CurrentState);
+    emit PropertyChanged(QStringLiteral("PictureOffsetX"));
+}
+
+void ButtonEx::SetPictureOffsetY(std::int32_t newValue)
+{
+    pictureOffsetY_ = newValue;
+    DrawButton(CurrentState);
+    emit PropertyChanged(QStringLiteral("PictureOffsetY"));
+}
+
+void ButtonEx::SetPictureOver(const PictureRef& New_PictureOver)
+{
+    pictureOver_ = New_PictureOver;
+    emit PropertyChanged(QStringLiteral("PictureOver"));
+}
+
+void ButtonEx::SetSkinDisabled(const PictureRef& newValue)
+{
+    skinDisabled_ = newValue;
+    DrawButton(CurrentState);
+    emit PropertyChanged(QStringLiteral("SkinDisabled"));
+}
+
+void ButtonEx::SetSkinDown(const PictureRef& newValue)
+{
+    skinDown_ = newValue;
+    DrawButton(CurrentState);
+    emit PropertyChanged(QStringLiteral("SkinDown"));
+}
+
+void ButtonEx::SetSkinFocus(const PictureRef& newValue)
+{
+    skinFocus_ = newValue;
+    DrawButton(CurrentState);
+    emit PropertyChanged(QStringLiteral("SkinFocus"));
+}
+
+void ButtonEx::SetSkinOver(const PictureRef& newValue)
+{
+    skinOver_ = newValue;
+    DrawButton(CurrentState);
+    emit PropertyChanged(QStringLiteral("SkinOver"));
+}
+
+void ButtonEx::SetSkinUp(const PictureRef& newValue)
+{
+    skinUp_ = newValue;
+    DrawButton(CurrentState);
+    emit PropertyChanged(QStringLiteral("SkinUp"));
+}
+
+void ButtonEx::SetToolTipText(const QString& newValue)
+{
+    toolTipText_ = newValue;
+    imgPicture.ToolTipText = newValue;  // the control window's own tooltip is the host's
+    emit PropertyChanged(QStringLiteral("ToolTipText"));
+}
+
+void ButtonEx::SetTransparentColor(std::uint32_t newValue)
+{
+    transparentColor_ = newValue;
+    maskColor_ = newValue;
+    DrawButton(CurrentState);
+    emit PropertyChanged(QStringLiteral("TransparentColor"));
+}
+
+void ButtonEx::SetValue(ButtonState newValue)
+{
+    value_ = newValue;
+    DrawButton(newValue);
+    emit PropertyChanged(QStringLiteral("Value"));
+}
+
+void ButtonEx::SetAccessKey(const QString& key)
+{
+    accessKey_ = key;
+    accessShortcut_->setKey(key.isEmpty() ? QKeySequence() : QKeySequence(QStringLiteral("Alt+") + key.toUpper()));
+    accessShortcut_->setEnabled(!key.isEmpty());
+}
+
+void ButtonEx::ApplyPointer()
+{
+    if (imgPicture.MousePointer == 0) unsetCursor();
+    else setCursor(CursorForMousePointer(imgPicture.MousePointer, mouseIcon_));
+}
+
+// ---- Faces ----
+
+void ButtonEx::ClearSurface()
+{
+    if (surface_.size() != size()) surface_ = QImage(size(), QImage::Format_ARGB32);
+    surface_.fill(backOpaque_ ? RgbFromBgr(TranslateColor(surfaceBackColor_)) : QRgb(0));
+    if (backgroundPicture_ && backgroundPicture_->HasImage()) {
+        const QImage& image = backgroundPicture_->Image();
+        OpaqueCopy(surface_, 0, 0, image.width(), image.height(), image, 0, 0);
+    }
+    update();
+}
+
+void ButtonEx::SetBackground(bool opaque, const PictureRef& picture)
+{
+    backOpaque_ = opaque;
+    backgroundPicture_ = picture;
+    ClearSurface();
+}
+
+void ButtonEx::SetShapeMask(const PictureRef& picture)
+{
+    if (!picture || !picture->HasImage()) {
+        shapeMask_ = QRegion();
+        return;
+    }
+    // The region is worked out once per skin and mask colour; redraws of the same skin reuse it.
+    if (picture != maskSource_ || maskColor_ != maskSourceColor_) {
+        maskSource_ = picture;
+        maskSourceColor_ = maskColor_;
+        // Kept: the picture's pixels that are neither the mask colour nor see-through (GIF).
+        const QImage& image = picture->Image();
+        const bool keyed = maskColor_ != 0xFFFFFFFFu;
+        const QRgb key = RgbFromBgr(TranslateColor(maskColor_)) & 0xFFFFFFu;
+        QImage bits(image.size(), QImage::Format_MonoLSB);
+        bits.setColorCount(2);
+        bits.setColor(0, qRgb(255, 255, 255));
+        bits.setColor(1, qRgb(0, 0, 0));
+        bits.fill(0);
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(row[x]) != 0 && !(keyed && (row[x] & 0xFFFFFFu) == key)) bits.setPixel(x, y, 1);
+        }
+        maskRegion_ = QRegion(QBitmap::fromImage(bits));
+    }
+    shapeMask_ = maskRegion_;
+}
+
+void ButtonEx::ApplyShapeMask()
+{
+    // Only a changed shape goes to the window system, so hovering does not repaint what lies beneath.
+    if (shapeMask_.isEmpty()) {
+        if (!mask().isEmpty()) clearMask();
+    } else if (shapeMask_ != mask()) {
+        setMask(shapeMask_);
+    }
+}
+
+void ButtonEx::DrawButton(ButtonState state)
+{
+    if (LastMouseEvent == QLatin1String("MouseExit") && state == ButtonState::Down) return;
+    backgroundPicture_.reset();
+    shapeMask_ = QRegion();
+    ClearSurface();
+    const bool focus = HasFocus && ambient_.UserMode;
+    if (!skinUp_ || appearance_ != 2) DrawStandardButton(state, focus);
+    else DrawSkin(state, focus);
+    DrawPicture(state);
+    DrawCaption(state);
+    ApplyShapeMask();
+}
+
+void ButtonEx::DrawStandardButton(ButtonState state, bool /*focus*/)
+{
+    SetBackground(true, nullptr);
+    const bool thin = borderStyle_ == 3 || borderStyle_ == 4;
+    const int raised = thin ? EdgeRaisedInner : EdgeRaised;
+    const int sunken = thin ? EdgeSunkenOuter : EdgeSunken;
+    const QRect all(0, 0, width(), height());
+    switch (state) {
+    case ButtonState::Down: DrawEdge(surface_, all, sunken); break;
+    case ButtonState::Over: DrawEdge(surface_, all, raised); break;
+    case ButtonState::Up:
+        if (appearance_ == 1) {
+            DrawEdge(surface_, all, raised);
+        } else if (appearance_ == 0 && borderStyle_ == 4) {
+            const std::uint32_t kept = surfaceForeColor_;
+            surfaceForeColor_ = ColorGrayText;
+            const int w = width(), h = height();
+            DrawLine(surface_, 0, 0, w - 1, 0, surfaceForeColor_);
+            DrawLine(surface_, 0, 0, 0, h, surfaceForeColor_);
+            DrawLine(surface_, w - 1, 0, w - 1, h, surfaceForeColor_);
+            DrawLine(surface_, 0, h - 1, w - 1, h - 1, surfaceForeColor_);
+            surfaceForeColor_ = kept;
+        }
+        break;
+    default: break;
+    }
+    CurrentState = state;
+}
+
+void ButtonEx::DrawSkin(ButtonState state, bool focus)
+{
+    CurrentState = state;
+    ButtonState skinState = state;
+    if (!enabled_) {
+        skinState = ButtonState::Disabled;
+        CurrentState = ButtonState::Disabled;
+    } else if (focus && state == ButtonState::Up) {
+        skinState = ButtonState::Focus;
+    }
+    PictureRef skin = skinUp_;
+    const auto pick = [&skin](const PictureRef& picture) {
+        if (picture) skin = picture;
+    };
+    switch (skinState) {
+    case ButtonState::Down: pick(skinDown_); break;
+    case ButtonState::Over: pick(skinOver_); break;
+    case ButtonState::Disabled: pick(skinDisabled_); break;
+    case ButtonState::Focus: pick(skinFocus_); break;
+    default: break;
+    }
+    SetBackground(false, skin);
+    if (!skin->HasImage()) return;
+    SetShapeMask(skin);
+    SetOuterSizeTwips(static_cast<float>(skin->Width()) / HimetricPerTwip,
+                      static_cast<float>(skin->Height()) / HimetricPerTwip);
+}
+
+void ButtonEx::DrawPicture(ButtonState state)
+{
+    imgPicture.Put(picture_);
+    if (!enabled_) state = ButtonState::Disabled;
+    const auto pick = [this](const PictureRef& picture) {
+        if (picture) imgPicture.Put(picture);
+    };
+    switch (state) {
+    case ButtonState::Down: pick(pictureDown_); break;
+    case ButtonState::Over: pick(pictureOver_); break;
+    case ButtonState::Disabled: pick(pictureDisabled_); break;
+    case ButtonState::Focus: pick(pictureFocus_); break;
+    default: break;
+    }
+    if (!imgPicture.HasImage()) return;
+    const int margin = appearance_ == 2 ? 0 : 6;
+    int top = height() / 2 - imgPicture.Height / 2;
+    if (top < margin) top = margin;
+    int left = margin;
+    if (state == ButtonState::Down) {
+        ++left;
+        ++top;
+    }
+    imgPicture.Left = left + pictureOffsetX_;
+    imgPicture.Top = top + pictureOffsetY_;
+    DrawTransparent(surface_, imgPicture, imgPicture.Left, imgPicture.Top, 0, 0, imgPicture.Width, imgPicture.Height,
+                    transparentColor_);
+}
+
+void ButtonEx::DrawCaption(ButtonState state)
+{
+    surfaceForeColor_ = borderStyle_ == 4 ? ColorGrayText : foreColor_;
+    const int p = IsSet(picture_) && state == ButtonState::Down ? -1 : 0;
+    const QFont qfont = font_ ? font_->ToQFont() : font();
+    const QFontMetrics metrics(qfont, &surface_);
+    const int tw = metrics.horizontalAdvance(caption_);
+    const int th = metrics.height();
+    const int w = width(), h = height();
+    int x;
+    if (imgPicture.HasImage()) {
+        const int right = imgPicture.Left + p + imgPicture.Width;
+        x = (w + right) / 2 - tw / 2;
+    } else {
+        x = w / 2 - tw / 2 + p;
+    }
+    const int y = h / 2 - th / 2 + (state == ButtonState::Down ? 1 : 0);
+    DrawPrefixText(surface_, x, y, caption_, qfont, surfaceForeColor_, !enabled_);
+}
+
+void ButtonEx::DrawTransparent(QImage& destination, const PictureBox& source, int x, int y, int sx, int sy, int width,
+                               int height, std::uint32_t keyColor)
+{
+    if (source.Image.isNull()) return;
+    std::uint32_t key = keyColor;
+    if (keyColor == 0xFFFFFFFFu) {
+        // -1: the picture keys itself with the colour of its pixel (1, 1).
+        key = source.Image.width() > 1 && source.Image.height() > 1 ? BgrFromRgb(source.Image.pixel(1, 1)) : 0;
+    } else {
+        key = TranslateColor(keyColor);
+    }
+    MaskedCopy(destination, x, y, width, height, source.Image, sx, sy, key);
+}
+
+void ButtonEx::ClearHighlight() { DrawButton(CurrentState); }
+
+void ButtonEx::DrawHighlight()
+{
+    const std::uint32_t kept = surfaceForeColor_;
+    surfaceForeColor_ = 0;
+    DrawFocusRect(surface_, QRect(0, 0, width(), height()));
+    surfaceForeColor_ = kept;
+    Refresh();
+}
+
+void ButtonEx::Refresh() { repaint(); }
+
+void ButtonEx::SetOuterSizeTwips(float widthTwips, float heightTwips)
+{
+    ResizeControl(PixelsFromTwips(widthTwips), PixelsFromTwips(heightTwips));
+}
+
+void ButtonEx::ResizeControl(int w, int h)
+{
+    const QSize newSize(w, h);
+    if (newSize == size()) return;
+    resize(newSize);  // a shown control handles its resize event inside this call
+    if (handledSize_ != size()) HandleResize();
+}
+
+void ButtonEx::HandleResize()
+{
+    handledSize_ = size();
+    surface_ = QImage(size(), QImage::Format_ARGB32);
+    DrawButton(ButtonState::Up);
+}
+
+void ButtonEx::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, surface_);
+}
+
+void ButtonEx::resizeEvent(QResizeEvent*)
+{
+    if (handledSize_ != size()) HandleResize();
+}
+
+// ---- Pointer and events ----
+
+bool ButtonEx::IsLeavePollRunning() const { return Timer1->isActive(); }
+
+int ButtonEx::LeavePollInterval() const { return Timer1->interval(); }
+
+void ButtonEx::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    HandleMouseMove(ButtonCode(event->buttons()), ShiftCode(event->modifiers()), at.x(), at.y());
+}
+
+void ButtonEx::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    HandleMouseDown(ButtonCode(event->button()), ShiftCode(event->modifiers()), at.x(), at.y());
+}
+
+void ButtonEx::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    HandleMouseUp(ButtonCode(event->button()), ShiftCode(event->modifiers()), at.x(), at.y());
+    // The host's click: a left press and release over the button.
+    if (event->button() == Qt::LeftButton && at.x() >= 0 && at.y() >= 0 && at.x() <= width() && at.y() <= height())
+        RaiseEventByName(QStringLiteral("Click"));
+}
+
+void ButtonEx::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    HasFocus = true;
+    DrawButton(CurrentState);
+}
+
+void ButtonEx::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    HasFocus = false;
+    DrawButton(CurrentState);
+}
+
+void ButtonEx::AmbientChanged(const QString& name)
+{
+    if (name != QLatin1String("DisplayAsDefault")) return;
+    HasFocus = ambient_.DisplayAsDefault;
+    DrawButton(CurrentState);
+}
+
+void ButtonEx::HandleMouseMove(std::int16_t button, std::int16_t shift, int x, int y)
+{
+    if (ambient_.UserMode && !Timer1->isActive()) {
+        Timer1->start();  // this move draws nothing
+    } else if (button == 0 && CurrentState != ButtonState::Over) {
+        DrawButton(ButtonState::Over);
+    } else if (button == 1 && CurrentState != ButtonState::Down) {
+        DrawButton(ButtonState::Down);
+    }
+    if (x >= 0 && x <= width() && y >= 0 && y <= height()) {
+        RaiseEventByName(QStringLiteral("MouseEnter"));
+        RaiseEventByName(QStringLiteral("MouseMove"), {button, shift, Twips(x), Twips(y)});
+    }
+}
+
+void ButtonEx::HandleMouseDown(std::int16_t button, std::int16_t shift, int x, int y)
+{
+    if (button == 1) {
+        value_ = CurrentState == ButtonState::Down ? ButtonState::Up : ButtonState::Down;
+        DrawButton(ButtonState::Down);
+    }
+    RaiseEventByName(QStringLiteral("MouseDown"), {button, shift, Twips(x), Twips(y)});
+}
+
+void ButtonEx::HandleMouseUp(std::int16_t button, std::int16_t shift, int x, int y)
+{
+    if (button == 1) DrawButton(ButtonState::Up);
+    RaiseEventByName(QStringLiteral("MouseUp"), {button, shift, Twips(x), Twips(y)});
+}
+
+void ButtonEx::Timer1Timer()
+{
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    if (at.x() >= 0 && at.y() >= 0 && at.x() <= width() && at.y() <= height()) return;
+    Timer1->stop();
+    RaiseEventByName(QStringLiteral("MouseExit"));
+    if (CurrentState != ButtonState::Up) DrawButton(ButtonState::Up);
+}
+
+void ButtonEx::RaiseEventByName(const QString& name, const ButtonEventArgs& args)
+{
+    if (name == QLatin1String("Click")) {
+        emit Click();
+    } else if (name == QLatin1String("MouseDown")) {
+        emit MouseDown(args.Button, args.Shift, args.X, args.Y);
+    } else if (name == QLatin1String("MouseMove")) {
+        emit MouseMove(args.Button, args.Shift, args.X, args.Y);
+    } else if (name == QLatin1String("MouseUp")) {
+        emit MouseUp(args.Button, args.Shift, args.X, args.Y);
+    } else if (name == QLatin1String("MouseEnter")) {
+        if (LastMouseEvent != name) emit MouseEnter();
+        LastMouseEvent = name;
+    } else if (name == QLatin1String("MouseExit")) {
+        if (LastMouseEvent != name) emit MouseExit();
+        LastMouseEvent = name;
+    }
+}
+
+// ---- Published names and help ----
+
+const QStringList& ButtonEx::PropertyNames()
+{
+    static const QStringList names{
+        "Appearance",      "BackColor",      "BorderStyle",    "Caption",      "Enabled",     "ForeColor",
+        "Font",            "hDC",            "hWnd",           "MouseIcon",    "MousePointer", "Picture",
+        "PictureDisabled", "PictureDown",    "PictureFocus",   "PictureOffsetX", "PictureOffsetY", "PictureOver",
+        "SkinDisabled",    "SkinDown",       "SkinFocus",      "SkinOver",     "SkinUp",      "ToolTipText",
+        "TransparentColor", "Value"};
+    return names;
+}
+
+const QStringList& ButtonEx::EventNames()
+{
+    static const QStringList names{"Click", "MouseDown", "MouseEnter", "MouseExit", "MouseMove", "MouseUp"};
+    return names;
+}
+
+QString ButtonEx::HelpText(const QString& member)
+{
+    static const QHash<QString, QString> texts{
+        {"Appearance", "Returns/sets whether or not the control is painted with 3-D effects."},
+        {"BackColor", "Returns/sets the background color used to display text and graphics in the control."},
+        {"Caption", "Returns/sets the text displayed in the control."},
+        {"Enabled", "Returns/sets a value that determines whether an object can respond to user-generated events."},
+        {"ForeColor", "Returns/sets the foreground color used to display text and graphics in the control."},
+        {"Font", "Returns/sets a Font object used to display text in the control."},
+        {"MouseIcon", "Returns/sets a custom mouse icon."},
+        {"MousePointer", "Returns/sets the type of mouse pointer displayed when over part of the control."},
+        {"Picture", "Returns/sets a graphic to be displayed in the control."},
+        {"PictureDisabled", "Returns/sets a graphic to be displayed in the control for the disabled state."},
+        {"PictureOffsetX", "Returns/sets the horizontal offset for displaying the picture."},
+        {"PictureOffsetY", "Returns/sets the vertical offset for displaying the picture."},
+        {"SkinDisabled", "Returns/sets a graphic to be displayed for the control when it is disabled."},
+        {"SkinDown", "Returns/sets a graphic to be displayed for the control the mouse has been pressed over it."},
+        {"SkinFocus", "Returns/sets a graphic to be displayed for the control when it default."},
+        {"SkinOver", "Returns/sets a graphic to be displayed for the control when the mouse is over it."},
+        {"SkinUp", "Returns/sets a graphic to be displayed for the control."},
+        {"ToolTipText", "Returns/sets the text displayed when the mouse cursor is over the control."},
+        {"TransparentColor", "Returns/sets the color of the Picture property to make transparent."},
+        {"Click", "Occurs when the user presses and then releases a mouse button over the control."},
+        {"MouseDown", "Occurs when the user presses the mouse button while the control has the focus."},
+        {"MouseEnter", "Occurs when the user moves the mouse over the control after MouseExit event."},
+        {"MouseExit", "Occurs when the user moves the mouse out of the control after MouseEnter event."},
+        {"MouseMove", "Occurs when the user moves the mouse."},
+        {"MouseUp", "Occurs when the user releases the mouse button while the control has the focus."},
+    };
+    return texts.value(member);
+}
+
+// ---- Creation from design data ----
+
+ButtonEx* LoadButtonEx(const ControlDesign& design, QWidget* container, const AmbientProperties& ambient)
+{
+    auto* button = new ButtonEx(container, ambient);
+    button->setObjectName(design.Index >= 0 ? QStringLiteral("%1(%2)").arg(design.Name).arg(design.Index)
+                                            : design.Name);
+    button->ReadProperties(design.Properties);
+    button->move(design.Left, design.Top);
+    if (design.Width > 0 && design.Height > 0) button->ResizeControl(design.Width, design.Height);
+    button->setToolTip(design.ToolTip);
+    button->setVisible(design.Visible);
+    return button;
+}

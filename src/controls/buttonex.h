@@ -1,0 +1,251 @@
+#pragma once
+
+#include "platform/designdata.h"
+#include "platform/font.h"
+#include "platform/picture.h"
+#include "platform/propertybag.h"
+#include "platform/usercontrolhost.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+
+class QShortcut;
+class QTimer;
+
+// The face states of a ButtonEx; Value and CurrentState hold them.
+enum class ButtonState : std::int32_t { Down = 0, Up = 1, Over = 2, Disabled = 3, Focus = 4 };
+
+// The hidden picture box of a ButtonEx: never shown, sized to the picture put into it. It is the
+// source of the picture laid over the face, and its place and width tell the caption where that lies.
+struct PictureBox {
+    PictureRef Picture;  // what was last put into it
+    QImage Image;        // its drawing; null while it holds no image
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    std::uint32_t BackColor = 0;
+    std::uint32_t ForeColor = 0;
+    FontRef Font;
+    bool Enabled = false;
+    PictureRef MouseIcon;
+    std::int16_t MousePointer = 0;
+    QString ToolTipText;
+
+    bool HasImage() const { return !Image.isNull(); }
+    void Put(const PictureRef& picture);
+};
+
+// The arguments of the pointer events: buttons (left 1, right 2, middle 4), shift keys (shift 1,
+// ctrl 2, alt 4) and the position in twips.
+struct ButtonEventArgs {
+    std::int16_t Button = 0;
+    std::int16_t Shift = 0;
+    float X = 0;
+    float Y = 0;
+};
+
+// The skinned push button of every window: a child window with its own persistent drawing. It
+// draws itself as drawn edges or as skin pictures that give it its size and shape, follows the
+// pointer with a leave poll and raises its six events synchronously as signals.
+class ButtonEx : public QWidget {
+    Q_OBJECT
+
+public:
+    // Creates the instance with every field zeroed and runs Initialize. The host then calls
+    // ReadProperties (design data) or InitProperties (a new instance without stored values).
+    explicit ButtonEx(QWidget* parent = nullptr, AmbientProperties ambient = {});
+    ~ButtonEx() override;
+
+    // Lifecycle calls of the host.
+    void Initialize();
+    void InitProperties();
+    void ReadProperties(const PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag) const;
+
+    // The 26 properties in the order of the control's interface; every setter but those of the
+    // two read-only handles ends with PropertyChanged(name).
+    std::int32_t Appearance() const { return appearance_; }
+    void SetAppearance(std::int32_t newValue);
+    std::uint32_t BackColor() const { return backColor_; }
+    void SetBackColor(std::uint32_t newValue);
+    std::int32_t BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(std::int32_t newValue);
+    const QString& Caption() const { return caption_; }
+    void SetCaption(const QString& newValue);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool newValue);
+    std::uint32_t ForeColor() const { return foreColor_; }
+    void SetForeColor(std::uint32_t newValue);
+    const FontRef& Font() const { return font_; }
+    void SetFont(const FontRef& newValue);
+    QImage& hDC() { return surface_; }  // the persistent drawing of the surface
+    QWidget* hWnd() { return this; }
+    const PictureRef& MouseIcon() const { return mouseIcon_; }
+    void SetMouseIcon(const PictureRef& newValue);
+    std::int32_t MousePointer() const { return mousePointer_; }
+    void SetMousePointer(std::int32_t newValue);
+    const PictureRef& Picture() const { return picture_; }
+    void SetPicture(const PictureRef& newValue);
+    const PictureRef& PictureDisabled() const { return pictureDisabled_; }
+    void SetPictureDisabled(const PictureRef& newValue);
+    const PictureRef& PictureDown() const { return pictureDown_; }
+    void SetPictureDown(const PictureRef& newValue);
+    const PictureRef& PictureFocus() const { return pictureFocus_; }
+    void SetPictureFocus(const PictureRef& New_PictureFocus);
+    std::int32_t PictureOffsetX() const { return pictureOffsetX_; }
+    void SetPictureOffsetX(std::int32_t newValue);
+    std::int32_t PictureOffsetY() const { return pictureOffsetY_; }
+    void SetPictureOffsetY(std::int32_t newValue);
+    const PictureRef& PictureOver() const { return pictureOver_; }
+    void SetPictureOver(const PictureRef& New_PictureOver);
+    const PictureRef& SkinDisabled() const { return skinDisabled_; }
+    void SetSkinDisabled(const PictureRef& newValue);
+    const PictureRef& SkinDown() const { return skinDown_; }
+    void SetSkinDown(const PictureRef& newValue);
+    const PictureRef& SkinFocus() const { return skinFocus_; }
+    void SetSkinFocus(const PictureRef& newValue);
+    const PictureRef& SkinOver() const { return skinOver_; }
+    void SetSkinOver(const PictureRef& newValue);
+    const PictureRef& SkinUp() const { return skinUp_; }
+    void SetSkinUp(const PictureRef& newValue);
+    const QString& ToolTipText() const { return toolTipText_; }
+    void SetToolTipText(const QString& newValue);
+    std::uint32_t TransparentColor() const { return transparentColor_; }
+    void SetTransparentColor(std::uint32_t newValue);
+    ButtonState Value() const { return value_; }
+    void SetValue(ButtonState newValue);
+
+    // Public methods.
+    void ClearHighlight();
+    void DrawHighlight();
+    void Refresh();
+
+    // The host's notice that one of its ambient values changed; only "DisplayAsDefault" counts.
+    void AmbientChanged(const QString& name);
+    // Replaces the ambient values without a notice (the host's own state).
+    void SetAmbient(const AmbientProperties& ambient) { ambient_ = ambient; }
+    const AmbientProperties& Ambient() const { return ambient_; }
+
+    // The host's setting of the control's size (runs the Resize handling when it changes).
+    void ResizeControl(int width, int height);
+
+    // Read access to the member fields and the children, for the host and tests.
+    const QString& GetLastMouseEvent() const { return LastMouseEvent; }
+    ButtonState GetCurrentState() const { return CurrentState; }
+    bool GetHasFocus() const { return HasFocus; }
+    const QString& AccessKey() const { return accessKey_; }
+    const PictureBox& PictureBoxChild() const { return imgPicture; }
+    bool IsLeavePollRunning() const;
+    int LeavePollInterval() const;
+    // The background picture shown under the drawing, and whether the surface is opaque.
+    const PictureRef& BackgroundPicture() const { return backgroundPicture_; }
+    bool IsBackgroundOpaque() const { return backOpaque_; }
+
+    // Published names and help texts.
+    static const QStringList& PropertyNames();   // the 26, in order
+    static const QStringList& EventNames();      // the 6, in order
+    static QString HelpText(const QString& member);  // "" for a member without one
+
+signals:
+    void Click();
+    void MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    void MouseEnter();
+    void MouseExit();
+    void MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    void MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    // The change notice: the design data of this instance needs saving.
+    void PropertyChanged(const QString& name);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // Faces.
+    void DrawButton(ButtonState state);
+    void DrawStandardButton(ButtonState state, bool focus);
+    void DrawSkin(ButtonState state, bool focus);
+    void DrawPicture(ButtonState state);
+    void DrawCaption(ButtonState state);
+    void DrawTransparent(QImage& destination, const PictureBox& source, int x, int y, int sx, int sy, int width,
+                         int height, std::uint32_t keyColor);
+    void ClearSurface();
+    void SetBackground(bool opaque, const PictureRef& picture);
+    void SetShapeMask(const PictureRef& picture);
+    void ApplyShapeMask();
+    void SetOuterSizeTwips(float width, float height);
+    void HandleResize();
+
+    // Pointer and events.
+    void HandleMouseMove(std::int16_t button, std::int16_t shift, int x, int y);
+    void HandleMouseDown(std::int16_t button, std::int16_t shift, int x, int y);
+    void HandleMouseUp(std::int16_t button, std::int16_t shift, int x, int y);
+    void Timer1Timer();
+    void RaiseEventByName(const QString& name, const ButtonEventArgs& args = ButtonEventArgs());
+    void SetAccessKey(const QString& key);
+    void ApplyPointer();
+
+    // Member fields, in their order, then one backing field per stored property.
+    QString LastMouseEvent;
+    ButtonState CurrentState = ButtonState::Down;
+    bool HasFocus = false;
+    std::int32_t appearance_ = 0;
+    std::uint32_t backColor_ = 0;
+    std::int32_t borderStyle_ = 0;
+    QString caption_;
+    bool enabled_ = false;
+    std::uint32_t foreColor_ = 0;
+    FontRef font_;
+    PictureRef mouseIcon_;
+    std::int32_t mousePointer_ = 0;
+    PictureRef picture_;
+    PictureRef pictureDisabled_;
+    PictureRef pictureDown_;
+    PictureRef pictureFocus_;
+    std::int32_t pictureOffsetX_ = 0;
+    std::int32_t pictureOffsetY_ = 0;
+    PictureRef pictureOver_;
+    PictureRef skinDisabled_;
+    PictureRef skinDown_;
+    PictureRef skinFocus_;
+    PictureRef skinOver_;
+    PictureRef skinUp_;
+    QString toolTipText_;
+    std::uint32_t transparentColor_ = 0;
+    ButtonState value_ = ButtonState::Down;
+
+    // Child objects.
+    PictureBox imgPicture;
+    QTimer* Timer1 = nullptr;
+
+    // The surface as the host keeps it.
+    AmbientProperties ambient_;
+    QImage surface_;               // persistent drawing, ARGB32, the client size
+    bool backOpaque_ = true;
+    PictureRef backgroundPicture_;
+    std::uint32_t surfaceBackColor_ = 0;
+    std::uint32_t surfaceForeColor_ = 0;
+    std::uint32_t maskColor_ = 0;
+    QString accessKey_;
+    QShortcut* accessShortcut_ = nullptr;
+    QRegion shapeMask_;            // the shape of the face being drawn; empty: the whole rectangle
+    PictureRef maskSource_;        // the skin maskRegion_ was worked out from, with its mask colour
+    std::uint32_t maskSourceColor_ = 0;
+    QRegion maskRegion_;
+    QSize handledSize_;            // the size the Resize handling last ran for
+};
+
+// Creates a ButtonEx in its container from the window's design data: Initialize, ReadProperties
+// with the stored values, then the host's own place, size, tooltip and visibility.
+ButtonEx* LoadButtonEx(const ControlDesign& design, QWidget* container, const AmbientProperties& ambient = {});

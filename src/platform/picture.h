@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+// A picture object as the forms runtime hands it around: held by reference, possibly empty (no
+// image). A picture property holds either nothing (unset, a null PictureRef) or such an object.
+class Picture;
+using PictureRef = std::shared_ptr<Picture>;
+
+class Picture {
+public:
+    Picture() = default;  // an empty picture
+    explicit Picture(QImage image, QString source = {});
+
+    // A new empty picture object.
+    static PictureRef Empty();
+
+    // Loads a BMP, GIF or other image from a resource path (":/pictures/...") or a file path.
+    // A missing or unreadable file gives an empty picture that still remembers its source.
+    static PictureRef Load(const QString& path);
+
+    bool HasImage() const { return !image_.isNull(); }
+
+    // The image as 32-bit ARGB (GIF transparency kept as alpha 0); null when empty.
+    const QImage& Image() const { return image_; }
+
+    int PixelWidth() const { return image_.width(); }
+    int PixelHeight() const { return image_.height(); }
+
+    // Size in HIMETRIC (hundredths of a millimetre) at 96 dots per inch: 114 pixels give 3016.
+    int Width() const;
+    int Height() const;
+
+    // Where the picture was loaded from; empty for a picture made in memory.
+    const QString& Source() const { return source_; }
+
+private:
+    QImage image_;
+    QString source_;
+};
+
+// Pixels at 96 dots per inch to HIMETRIC, rounded to the nearest unit: px * 2540 / 96.
+int HimetricFromPixels(int pixels);

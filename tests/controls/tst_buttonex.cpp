@@ -1,0 +1,542 @@
+#include "controls/buttonex.h"
+#include "platform/color.h"
+#include "platform/programfolder.h"
+
+#include <QCursor>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(ButtonState)
+
+namespace {
+
+constexpr QRgb Blue = 0xFF0000FFu;  // the default TransparentColor &HFF0000 as Qt sees it
+
+// A skin of one colour whose 2 x 2 corners are pure blue, so the default key cuts them away.
+PictureRef MakeSkin(int w, int h, QRgb fill)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(fill);
+    for (int x : {0, 1, w - 2, w - 1})
+        for (int y : {0, 1, h - 2, h - 1}) image.setPixel(x, y, Blue);
+    return std::make_shared<Picture>(image);
+}
+
+std::uint32_t At(ButtonEx& button, int x, int y) { return BgrFromRgb(button.hDC().pixel(x, y)); }
+
+}  // namespace
+
+class ButtonExTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void CaptionSetsAccessKey_data();
+    void CaptionSetsAccessKey();
+    void AccessKeyRaisesClick();
+    void ReadsStoredKeysWithoutCase();
+    void WritesOnlyWhatDiffers();
+    void WritesTheLevelButtonsValuesInOrder();
+    void SettersNotifyAndRedraw();
+
+    void SkinFollowsState_data();
+    void SkinFollowsState();
+    void FocusShowsFocusSkin_data();
+    void FocusShowsFocusSkin();
+    void StandardFaces_data();
+    void StandardFaces();
+    void FlatOutlineOfBorderStyle4();
+    void SkinGivesSizeAndShape_data();
+    void SkinGivesSizeAndShape();
+    void GifTransparencyCutsShape();
+    void MissingSkinDrawsNothing();
+    void PictureKeysItselfWithMinusOne();
+
+    void FirstMoveEntersSecondShowsOver();
+    void EachCrossingRaisesOneEnterAndExit();
+    void RightEdgeCountsAsInside();
+    void ClickLeavesFaceUpUntilNextMove();
+    void RightButtonDrawsNothing();
+    void PressAfterExitDrawsNoDown();
+    void AmbientChangedOnlyForDisplayAsDefault_data();
+    void AmbientChangedOnlyForDisplayAsDefault();
+
+private:
+    ButtonEx* NewButton(bool defaults = true);
+    void MoveTo(const QPoint& at);  // pointer and move event, in the button's pixels
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<QWidget> host_;
+    ButtonEx* button_ = nullptr;
+};
+
+void ButtonExTest::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    SetProgramFolder(folder_->path());
+    host_ = std::make_unique<QWidget>();
+    host_->resize(400, 200);
+    QCursor::setPos(host_->mapToGlobal(QPoint(390, 190)));
+}
+
+void ButtonExTest::cleanup()
+{
+    host_.reset();
+    button_ = nullptr;
+}
+
+ButtonEx* ButtonExTest::NewButton(bool defaults)
+{
+    button_ = new ButtonEx(host_.get());
+    if (defaults) button_->InitProperties();
+    button_->move(20, 20);
+    host_->show();
+    return button_;
+}
+
+void ButtonExTest::MoveTo(const QPoint& at)
+{
+    QCursor::setPos(button_->mapToGlobal(at));
+    QTest::mouseMove(button_, at);
+}
+
+// ---- Properties and persistence ----
+
+void ButtonExTest::CaptionSetsAccessKey_data()
+{
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("&Play") << QStringList{"&Play"} << "P";
+    QTest::newRow("Save && Exit keeps the key") << QStringList{"&Play", "Save && Exit"} << "P";
+    QTest::newRow("A&&B&c") << QStringList{"A&&B&c"} << "c";
+    QTest::newRow("Menu& clears it") << QStringList{"&Play", "Menu&"} << "";
+    QTest::newRow("Plain keeps it") << QStringList{"&Play", "Plain"} << "P";
+}
+
+void ButtonExTest::CaptionSetsAccessKey()
+{
+    QFETCH(QStringList, captions);
+    QFETCH(QString, key);
+    ButtonEx* button = NewButton();
+    for (const QString& caption : captions) button->SetCaption(caption);
+    QCOMPARE(button->AccessKey(), key);
+}
+
+void ButtonExTest::AccessKeyRaisesClick()
+{
+    ButtonEx* button = NewButton();
+    button->SetCaption("&Play");
+    host_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(host_.get()));
+    const ButtonState face = button->GetCurrentState();
+    QSignalSpy clicks(button, &ButtonEx::Click);
+    QTest::keyClick(host_.get(), Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(button->GetCurrentState(), face);
+    QTest::keyClick(host_.get(), Qt::Key_Q, Qt::AltModifier);
+    QCOMPARE(clicks.count(), 1);
+}
+
+void ButtonExTest::ReadsStoredKeysWithoutCase()
+{
+    ButtonEx* button = NewButton(false);
+    PropertyBag bag;
+    bag.Set("appearance", std::int64_t{0});
+    bag.Set("FORECOLOR", std::int64_t{255});
+    button->ReadProperties(bag);
+    QCOMPARE(button->Appearance(), 0);
+    QCOMPARE(button->ForeColor(), 255u);
+    QCOMPARE(button->Caption(), QString("ButtonEx1"));  // absent: the default
+    QCOMPARE(button->Value(), ButtonState::Up);
+    QCOMPARE(button->GetCurrentState(), ButtonState::Up);
+    QVERIFY(!button->SkinUp());  // absent pictures stay unset
+}
+
+void ButtonExTest::WritesOnlyWhatDiffers()
+{
+    ButtonEx* button = NewButton(false);
+    button->ReadProperties(PropertyBag());
+    PropertyBag written;
+    button->WriteProperties(written);
+    QVERIFY2(written.IsEmpty(), qPrintable(written.Keys().join(',')));
+}
+
+void ButtonExTest::WritesTheLevelButtonsValuesInOrder()
+{
+    const WindowDesign design = LoadWindowDesign("frmTopList");
+    const ControlDesign* level = design.Find("cmdLevel", 0);
+    QVERIFY(level);
+    ButtonEx* button = LoadButtonEx(*level, host_.get());
+    QCOMPARE(button->Caption(), QString("1"));
+    QCOMPARE(button->geometry(), QRect(56, 32, 38, 26));
+    PropertyBag written;
+    button->WriteProperties(written);
+    QCOMPARE(written.Keys(), (QStringList{"appearance", "caption", "font", "skindown", "skinover", "skinup"}));
+    QCOMPARE(written.ReadInt("Appearance", 1), 2);
+    QCOMPARE(written.ReadText("Caption", ""), QString("1"));
+    QCOMPARE(written.ReadFont("Font", nullptr)->Size, 9.75);
+}
+
+void ButtonExTest::SettersNotifyAndRedraw()
+{
+    ButtonEx* button = NewButton();
+    QSignalSpy changes(button, &ButtonEx::PropertyChanged);
+    button->SetValue(ButtonState::Over);
+    QCOMPARE(button->GetCurrentState(), ButtonState::Over);
+    button->SetEnabled(true);  // true makes the face Up
+    QCOMPARE(button->GetCurrentState(), ButtonState::Up);
+    const QImage face = button->hDC().copy();
+    button->SetToolTipText("tip");
+    button->SetPictureOver(MakeSkin(4, 4, qRgb(1, 2, 3)));
+    QCOMPARE(button->hDC(), face);
+    QCOMPARE(button->PictureBoxChild().ToolTipText, QString("tip"));
+    QCOMPARE(button->toolTip(), QString());  // the control window's tooltip is the host's
+    QStringList names;
+    for (const auto& call : changes) names << call.at(0).toString();
+    QCOMPARE(names, (QStringList{"Value", "Enabled", "ToolTipText", "PictureOver"}));
+    QCOMPARE(ButtonEx::PropertyNames().size(), 26);
+    QCOMPARE(ButtonEx::HelpText("SkinFocus"), QString("Returns/sets a graphic to be displayed for the control when it default."));
+    QCOMPARE(button->LeavePollInterval(), 10);
+}
+
+// ---- Faces ----
+
+void ButtonExTest::SkinFollowsState_data()
+{
+    QTest::addColumn<ButtonState>("state");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("ownSkin");  // the state's own skin is set
+    QTest::newRow("over falls back to SkinUp") << ButtonState::Over << true << false;
+    QTest::newRow("down falls back to SkinUp") << ButtonState::Down << true << false;
+    QTest::newRow("disabled falls back to SkinUp") << ButtonState::Up << false << false;
+    QTest::newRow("over skin") << ButtonState::Over << true << true;
+    QTest::newRow("down skin") << ButtonState::Down << true << true;
+    QTest::newRow("disabled skin") << ButtonState::Up << false << true;
+}
+
+void ButtonExTest::SkinFollowsState()
+{
+    QFETCH(ButtonState, state);
+    QFETCH(bool, enabled);
+    QFETCH(bool, ownSkin);
+    ButtonEx* button = NewButton();
+    const PictureRef up = MakeSkin(40, 20, qRgb(200, 0, 0));
+    const PictureRef own = MakeSkin(40, 20, qRgb(0, 200, 0));
+    button->SetCaption("");
+    button->SetAppearance(2);
+    if (ownSkin) {
+        button->SetSkinOver(own);
+        button->SetSkinDown(own);
+        button->SetSkinDisabled(own);
+    } else {
+        button->SetSkinOver(nullptr);
+        button->SetSkinDown(nullptr);
+        button->SetSkinDisabled(nullptr);
+    }
+    button->SetSkinUp(up);
+    button->SetEnabled(enabled);
+    button->SetValue(state);
+    const PictureRef expected = ownSkin ? own : up;
+    QCOMPARE(button->BackgroundPicture(), expected);
+    QCOMPARE(button->hDC().pixel(20, 10), expected->Image().pixel(20, 10));
+    QCOMPARE(button->GetCurrentState(), enabled ? state : ButtonState::Disabled);
+}
+
+void ButtonExTest::FocusShowsFocusSkin_data()
+{
+    QTest::addColumn<bool>("focusSkin");
+    QTest::addColumn<bool>("userMode");
+    QTest::addColumn<bool>("shown");  // SkinFocus shows
+    QTest::newRow("focus skin") << true << true << true;
+    QTest::newRow("no focus skin: SkinUp") << false << true << false;
+    QTest::newRow("not in user mode") << true << false << false;
+}
+
+void ButtonExTest::FocusShowsFocusSkin()
+{
+    QFETCH(bool, focusSkin);
+    QFETCH(bool, userMode);
+    QFETCH(bool, shown);
+    ButtonEx* button = NewButton();
+    const PictureRef up = MakeSkin(40, 20, qRgb(200, 0, 0));
+    const PictureRef focus = MakeSkin(40, 20, qRgb(0, 0, 90));
+    button->SetAppearance(2);
+    button->SetSkinFocus(focusSkin ? focus : nullptr);
+    button->SetSkinUp(up);
+    button->SetAmbient({nullptr, userMode, true});
+    button->AmbientChanged("DisplayAsDefault");
+    QVERIFY(button->GetHasFocus());
+    QCOMPARE(button->BackgroundPicture(), shown ? focus : up);
+    QCOMPARE(button->GetCurrentState(), ButtonState::Up);
+}
+
+void ButtonExTest::StandardFaces_data()
+{
+    QTest::addColumn<int>("appearance");
+    QTest::addColumn<ButtonState>("state");
+    QTest::addColumn<uint>("topLeft");  // the corner pixel: face colour, light (raised) or shadow (sunken)
+    const uint face = 0xF0F0F0u, light = 0xE3E3E3u, shadow = 0xA0A0A0u;
+    QTest::newRow("skinned without SkinUp, up") << 2 << ButtonState::Up << face;
+    QTest::newRow("skinned without SkinUp, over") << 2 << ButtonState::Over << light;
+    QTest::newRow("skinned without SkinUp, down") << 2 << ButtonState::Down << shadow;
+    QTest::newRow("3-D up") << 1 << ButtonState::Up << light;
+    QTest::newRow("3-D disabled state") << 1 << ButtonState::Disabled << face;
+    QTest::newRow("flat up") << 0 << ButtonState::Up << face;
+    QTest::newRow("flat over") << 0 << ButtonState::Over << light;
+}
+
+void ButtonExTest::StandardFaces()
+{
+    QFETCH(int, appearance);
+    QFETCH(ButtonState, state);
+    QFETCH(uint, topLeft);
+    ButtonEx* button = NewButton();
+    button->SetCaption("");
+    button->SetSkinUp(nullptr);
+    button->SetAppearance(appearance);
+    button->SetValue(state);
+    QCOMPARE(At(*button, 0, 0), topLeft);
+    QCOMPARE(At(*button, 40, 12), 0xF0F0F0u);
+    QVERIFY(button->IsBackgroundOpaque());
+    QCOMPARE(button->GetCurrentState(), state);
+}
+
+void ButtonExTest::FlatOutlineOfBorderStyle4()
+{
+    ButtonEx* button = NewButton();
+    button->SetAppearance(0);
+    button->SetCaption("W");
+    button->SetBorderStyle(1);
+    QCOMPARE(At(*button, 0, 0), 0xF0F0F0u);  // no border
+    button->SetBorderStyle(4);
+    const int w = button->width(), h = button->height();
+    for (const QPoint p : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1), QPoint(w / 2, h - 1)})
+        QCOMPARE(At(*button, p.x(), p.y()), 0x6D6D6Du);
+    QCOMPARE(At(*button, 1, 1), 0xF0F0F0u);
+    bool greyCaption = false, blackCaption = false;
+    for (int y = 2; y < h - 2; ++y)
+        for (int x = 2; x < w - 2; ++x) {
+            const std::uint32_t c = At(*button, x, y);
+            greyCaption |= c == 0x6D6D6Du;
+            blackCaption |= c == 0x000000u;
+        }
+    QVERIFY(greyCaption);
+    QVERIFY(!blackCaption);
+}
+
+void ButtonExTest::SkinGivesSizeAndShape_data()
+{
+    QTest::addColumn<QSize>("skin");
+    QTest::addColumn<QSize>("control");
+    QTest::newRow("114 x 30") << QSize(114, 30) << QSize(114, 30);
+    QTest::newRow("22 x 18") << QSize(22, 18) << QSize(22, 18);
+    QTest::newRow("78 x 26") << QSize(78, 26) << QSize(78, 26);
+    QTest::newRow("292 x 30 comes out a pixel wider") << QSize(292, 30) << QSize(293, 30);  // 4389.8 twips
+}
+
+void ButtonExTest::SkinGivesSizeAndShape()
+{
+    QFETCH(QSize, skin);
+    QFETCH(QSize, control);
+    ButtonEx* button = NewButton();
+    button->SetAppearance(2);
+    button->SetSkinUp(MakeSkin(skin.width(), skin.height(), qRgb(200, 100, 0)));
+    QCOMPARE(button->size(), control);
+    const QRegion shape = button->mask();
+    QVERIFY(!shape.isEmpty());
+    QVERIFY(!shape.contains(QPoint(0, 0)));
+    QVERIFY(!shape.contains(QPoint(skin.width() - 1, skin.height() - 1)));
+    QVERIFY(!shape.contains(QPoint(1, skin.height() - 2)));
+    QVERIFY(shape.contains(QPoint(2, 2)));
+    QVERIFY(shape.contains(QPoint(skin.width() / 2, skin.height() / 2)));
+    QVERIFY(!button->IsBackgroundOpaque());
+}
+
+void ButtonExTest::GifTransparencyCutsShape()
+{
+    ButtonEx* button = NewButton();
+    QImage image(30, 10, QImage::Format_ARGB32);
+    image.fill(qRgb(10, 200, 10));
+    image.setPixel(5, 5, qRgba(0, 0, 0, 0));  // the GIF's transparent colour
+    button->SetAppearance(2);
+    button->SetSkinUp(std::make_shared<Picture>(image));
+    QVERIFY(!button->mask().contains(QPoint(5, 5)));
+    QVERIFY(button->mask().contains(QPoint(0, 0)));
+    QCOMPARE(button->size(), QSize(30, 10));
+}
+
+void ButtonExTest::MissingSkinDrawsNothing()
+{
+    ButtonEx* button = NewButton();
+    button->SetCaption("");
+    button->SetAppearance(2);
+    button->SetSkinUp(Picture::Load(folder_->filePath("absent.bmp")));
+    QVERIFY(!button->IsBackgroundOpaque());
+    QVERIFY(button->mask().isEmpty());
+    QCOMPARE(qAlpha(button->hDC().pixel(10, 10)), 0);
+    QCOMPARE(button->size(), QSize(80, 24));  // 1200 x 360 twips
+}
+
+void ButtonExTest::PictureKeysItselfWithMinusOne()
+{
+    ButtonEx* button = NewButton();
+    button->SetCaption("");
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(qRgb(255, 0, 0));
+    image.setPixel(1, 1, qRgb(0, 255, 0));
+    image.setPixel(2, 2, qRgb(0, 255, 0));
+    button->SetTransparentColor(0xFFFFFFFFu);
+    button->SetPicture(std::make_shared<Picture>(image));
+    // 3-D face: 6 pixels from the left, centred vertically: top = 24 \ 2 - 4 \ 2 = 10.
+    QCOMPARE(button->PictureBoxChild().Left, 6);
+    QCOMPARE(button->PictureBoxChild().Top, 10);
+    QCOMPARE(At(*button, 6, 10), 0x0000FFu);   // red
+    QCOMPARE(At(*button, 8, 12), 0xF0F0F0u);   // keyed out: the face shows
+    button->SetPictureDown(nullptr);  // a set PictureDown, even an empty one, would replace it
+    button->SetValue(ButtonState::Down);
+    QCOMPARE(button->PictureBoxChild().Left, 7);  // pressed: one pixel right and down
+    QCOMPARE(button->PictureBoxChild().Top, 11);
+}
+
+// ---- Pointer and events ----
+
+void ButtonExTest::FirstMoveEntersSecondShowsOver()
+{
+    ButtonEx* button = NewButton();
+    QSignalSpy enters(button, &ButtonEx::MouseEnter);
+    QSignalSpy moves(button, &ButtonEx::MouseMove);
+    MoveTo(QPoint(10, 5));
+    QVERIFY(button->IsLeavePollRunning());
+    QCOMPARE(button->GetCurrentState(), ButtonState::Up);
+    QCOMPARE(enters.count(), 1);
+    QCOMPARE(moves.count(), 1);
+    QCOMPARE(moves.at(0).at(0).value<std::int16_t>(), std::int16_t{0});
+    QCOMPARE(moves.at(0).at(2).toFloat(), 150.0f);  // 10 pixels in twips
+    QCOMPARE(moves.at(0).at(3).toFloat(), 75.0f);
+    MoveTo(QPoint(11, 5));
+    QCOMPARE(button->GetCurrentState(), ButtonState::Over);
+    QCOMPARE(enters.count(), 1);
+    QCOMPARE(moves.count(), 2);
+}
+
+void ButtonExTest::EachCrossingRaisesOneEnterAndExit()
+{
+    ButtonEx* button = NewButton();
+    QSignalSpy enters(button, &ButtonEx::MouseEnter);
+    QSignalSpy exits(button, &ButtonEx::MouseExit);
+    for (int round = 1; round <= 2; ++round) {
+        MoveTo(QPoint(10, 5));
+        MoveTo(QPoint(12, 6));
+        MoveTo(QPoint(14, 7));
+        QCOMPARE(enters.count(), round);
+        QCursor::setPos(host_->mapToGlobal(QPoint(300, 150)));
+        QTRY_COMPARE(exits.count(), round);
+        QVERIFY(!button->IsLeavePollRunning());
+        QCOMPARE(button->GetCurrentState(), ButtonState::Up);
+        QCOMPARE(button->GetLastMouseEvent(), QString("MouseExit"));
+    }
+}
+
+void ButtonExTest::RightEdgeCountsAsInside()
+{
+    ButtonEx* button = NewButton();
+    const int w = button->width();
+    QSignalSpy moves(button, &ButtonEx::MouseMove);
+    QSignalSpy exits(button, &ButtonEx::MouseExit);
+    MoveTo(QPoint(w - 1, 5));
+    // With the left button held the control gets the moves beyond its edge too.
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, QPoint(w - 1, 5));
+    MoveTo(QPoint(w, 5));
+    QCOMPARE(moves.count(), 2);
+    QCOMPARE(moves.last().at(2).toFloat(), float(w * 15));
+    QTest::qWait(50);  // the poll sees the pointer at x = W as inside
+    QCOMPARE(exits.count(), 0);
+    MoveTo(QPoint(w + 1, 5));
+    QCOMPARE(moves.count(), 2);
+    QTRY_COMPARE(exits.count(), 1);
+    QCOMPARE(button->GetCurrentState(), ButtonState::Up);
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(w + 1, 5));
+}
+
+void ButtonExTest::ClickLeavesFaceUpUntilNextMove()
+{
+    ButtonEx* button = NewButton();
+    QSignalSpy clicks(button, &ButtonEx::Click);
+    QSignalSpy ups(button, &ButtonEx::MouseUp);
+    MoveTo(QPoint(10, 5));
+    MoveTo(QPoint(11, 5));
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, QPoint(11, 5));
+    QCOMPARE(button->GetCurrentState(), ButtonState::Down);
+    QCOMPARE(button->Value(), ButtonState::Down);  // 0: the face was not Down before
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(11, 5));
+    QCOMPARE(ups.count(), 1);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(button->GetCurrentState(), ButtonState::Up);
+    MoveTo(QPoint(12, 5));
+    QCOMPARE(button->GetCurrentState(), ButtonState::Over);
+}
+
+void ButtonExTest::RightButtonDrawsNothing()
+{
+    ButtonEx* button = NewButton();
+    MoveTo(QPoint(10, 5));
+    MoveTo(QPoint(11, 5));
+    const QImage face = button->hDC().copy();
+    QSignalSpy downs(button, &ButtonEx::MouseDown);
+    QSignalSpy clicks(button, &ButtonEx::Click);
+    QTest::mousePress(button, Qt::RightButton, Qt::NoModifier, QPoint(11, 5));
+    QCOMPARE(downs.count(), 1);
+    QCOMPARE(downs.at(0).at(0).value<std::int16_t>(), std::int16_t{2});
+    QCOMPARE(button->hDC(), face);
+    QCOMPARE(button->Value(), ButtonState::Up);
+    QCOMPARE(button->GetCurrentState(), ButtonState::Over);
+    QTest::mouseRelease(button, Qt::RightButton, Qt::NoModifier, QPoint(11, 5));
+    QCOMPARE(clicks.count(), 0);
+}
+
+void ButtonExTest::PressAfterExitDrawsNoDown()
+{
+    ButtonEx* button = NewButton();
+    MoveTo(QPoint(10, 5));
+    QCursor::setPos(host_->mapToGlobal(QPoint(300, 150)));
+    QTRY_COMPARE(button->GetLastMouseEvent(), QString("MouseExit"));
+    // The pointer comes back without a move being reported, as when a window closes under it.
+    QCursor::setPos(button->mapToGlobal(QPoint(10, 5)));
+    const QImage face = button->hDC().copy();
+    QSignalSpy downs(button, &ButtonEx::MouseDown);
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    QCOMPARE(downs.count(), 1);
+    QCOMPARE(button->GetCurrentState(), ButtonState::Up);
+    QCOMPARE(button->hDC(), face);
+    button->SetValue(ButtonState::Down);  // a Down redraw asked for directly is skipped too
+    QCOMPARE(button->GetCurrentState(), ButtonState::Up);
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    QCOMPARE(button->GetCurrentState(), ButtonState::Up);
+}
+
+void ButtonExTest::AmbientChangedOnlyForDisplayAsDefault_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("focus");
+    QTest::newRow("DisplayAsDefault") << "DisplayAsDefault" << true;
+    QTest::newRow("lower case") << "displayasdefault" << false;
+    QTest::newRow("another name") << "Font" << false;
+}
+
+void ButtonExTest::AmbientChangedOnlyForDisplayAsDefault()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, focus);
+    ButtonEx* button = NewButton();
+    button->SetAmbient({nullptr, true, true});
+    button->AmbientChanged(name);
+    QCOMPARE(button->GetHasFocus(), focus);
+}
+
+QTEST_MAIN(ButtonExTest)
+#include "tst_buttonex.moc"
