@@ -145,6 +145,7 @@ void DesignDataTest::ButtonsStoreOnlyTheirSkinnedValues()
     for (const QString window : {"frmMain", "frmMsg", "frmDialog", "frmTopList"}) {
         const WindowDesign design = LoadWindowDesign(window);
         for (const ControlDesign& control : design.Controls) {
+            if (control.Kind != ControlKind::Button) continue;
             ++buttons;
             QCOMPARE(control.Properties.Keys(),
                      (QStringList{"appearance", "caption", "font", "skindown", "skinover", "skinup"}));

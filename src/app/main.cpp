@@ -1,0 +1,30 @@
+// Vantorix: the application object, the pictures, and the main window, which runs the game.
+
+#include "game/clock.h"
+#include "mainwindow/frmmain.h"
+#include "render/pictures.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vantorix"));
+    QApplication::setApplicationVersion(QStringLiteral("1.10"));
+    InitPictures();
+
+    SystemClock clock;
+    frmMain window(clock);
+    const QString failure = window.Load();
+    if (!failure.isEmpty()) {
+        // Without its ball sheet the game cannot draw a board: say which file is wanting and stop.
+        std::fprintf(stderr, "vantorix: %s\n", qPrintable(failure));
+        QMessageBox::critical(nullptr, QStringLiteral("Vantorix"), failure);
+        return 1;
+    }
+    window.show();
+    return QApplication::exec();
+}

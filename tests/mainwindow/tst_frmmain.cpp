@@ -1,0 +1,316 @@
+#include "controls/buttonex.h"
+#include "fixedclock.h"
+#include "game/savedgame.h"
+#include "mainwindow/frmmain.h"
+#include "platform/formtimer.h"
+#include "platform/programfolder.h"
+#include "platform/surface.h"
+#include "render/pictures.h"
+#include "scores/topfile.h"
+#include "scores/toprecord.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+#include <memory>
+
+namespace {
+
+// A program folder of its own for each test, with the ball sheet the build made.
+class ProgramFolderFixture {
+public:
+    explicit ProgramFolderFixture(bool withSheet = true)
+    {
+        SetProgramFolder(dir_.path());
+        if (withSheet) {
+            QDir().mkpath(dir_.filePath("Image"));
+            const QString runtime = qEnvironmentVariable("VANTORIX_RUNTIME_DIR");
+            QFile::copy(runtime + "/Image/mainball1.bmp", dir_.filePath("Image/mainball1.bmp"));
+        }
+    }
+    ~ProgramFolderFixture() { SetProgramFolder({}); }
+
+    QString File(const QString& relative) const { return dir_.filePath(relative); }
+
+    void WriteSettings(const QByteArray& text) const
+    {
+        QDir().mkpath(dir_.filePath("data"));
+        QFile file(File("data/set.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    void WriteSavedGame(const SavedGame& saved) const
+    {
+        QDir().mkpath(dir_.filePath("data"));
+        const SavedGameBytes bytes = EncodeSavedGame(saved);
+        QFile file(File("data/s.sav"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+
+    QByteArray ReadFile(const QString& relative) const
+    {
+        QFile file(File(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// A board with exactly `free` empty cells, none of them in a row of five.
+SavedGame BoardWithFreeCells(int free, std::int16_t score = 140, std::int32_t seconds = 90)
+{
+    SavedGame saved;
+    int filled = 0;
+    for (int x = 1; x <= 9; ++x)
+        for (int y = 1; y <= 9; ++y)
+            if (filled < 81 - free) {
+                saved.Board(x, y) = static_cast<CellValue>((x + 2 * y) % 7 + 1);
+                ++filled;
+            }
+    saved.Score = score;
+    saved.PlaySeconds = seconds;
+    return saved;
+}
+
+std::optional<SavedGame> SavedOnDisk(const ProgramFolderFixture& folder)
+{
+    return ReadSavedGame(folder.File("data/s.sav").toStdString());
+}
+
+}  // namespace
+
+class FrmMainTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InitPictures(); }
+    void FaceMatchesTheDesign();
+    void FirstStartWithoutSettings();
+    void UnreadableLevelIsLevelOne_data();
+    void UnreadableLevelIsLevelOne();
+    void ResumesAndRewritesSavedGame();
+    void SavesOnlyWithMoreThanThreeFreeCells_data();
+    void SavesOnlyWithMoreThanThreeFreeCells();
+    void CloseButtonAndWindowCloseWriteTheSameFile();
+    void LevelFiveNewGamePlacesTheObstacle();
+    void ReadsLevelFiveSummariesFromRecords33And40();
+    void MissingBallSheetIsNamed();
+
+private:
+    FixedClock clock_{46377.5};  // 21 December 2026, noon
+};
+
+void FrmMainTest::FaceMatchesTheDesign()
+{
+    ProgramFolderFixture folder;
+    frmMain window(clock_);
+    QCOMPARE(window.size(), QSize(530, 390));
+    QCOMPARE(window.windowTitle(), QString("Vantorix 1.10"));
+    QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(window.picMain->geometry(), QRect(192, 64, 324, 324));
+    QCOMPARE(window.picOption->geometry(), QRect(192, 64, 324, 324));
+    QCOMPARE(window.picNext->geometry(), QRect(40, 130, 108, 36));
+    QCOMPARE(window.picScore[0]->geometry(), QRect(40, 66, 108, 33));
+    QCOMPARE(window.cmdColse->pos(), QPoint(508, 4));
+    QCOMPARE(window.cmdSaveSet->parentWidget(), window.picOption);
+    QCOMPARE(window.cmdColse->toolTip(), QString("Close"));
+    QCOMPARE(window.cmdMin->toolTip(), QString("Min"));
+    for (QWidget* hidden : {static_cast<QWidget*>(window.picBall), static_cast<QWidget*>(window.picBack),
+                            static_cast<QWidget*>(window.picOption), static_cast<QWidget*>(window.labMax),
+                            static_cast<QWidget*>(window.picScore[1])})
+        QVERIFY(hidden->isHidden());
+    const std::pair<FormTimer*, int> timers[] = {{window.timBallJump, 110}, {window.timMove, 15},
+                                                 {window.timDisappear, 30}, {window.timScore, 35},
+                                                 {window.timNewThree, 140}, {window.timEye, 20},
+                                                 {window.timMusic, 400}};
+    for (const auto& [timer, interval] : timers) QCOMPARE(timer->Interval(), interval);
+    QVERIFY(window.timEye->Enabled());
+    QVERIFY(!window.timMove->Enabled());
+    QCOMPARE(window.picBack->Image().size(), QSize(72, 36));  // sized to its picture
+}
+
+void FrmMainTest::FirstStartWithoutSettings()
+{
+    ProgramFolderFixture folder;
+    frmMain window(clock_);
+    QCOMPARE(window.Load(), QString());
+    QCOMPARE(int(window.Game().GameLevel), 1);
+    QVERIFY(!window.BackgroundMusic);
+    QVERIFY(!window.Music.Sound);
+    QVERIFY(!window.AutoSave);
+    QCOMPARE(int(window.Game().FreeCells), 78);
+    QCOMPARE(window.Game().Board.CountEmpty(), 78);
+    QVERIFY(window.picMain->isEnabled());
+    QVERIFY(!window.timMusic->Enabled());
+    QVERIFY(QDir(folder.File("data")).exists());  // the missing data folder is made
+    QCOMPARE(window.Skin().KeyColor, 0x408080u);
+
+    window.CloseStep();
+    QVERIFY(!QFile::exists(folder.File("data/s.sav")));
+    QVERIFY(!QFile::exists(folder.File("data/set.ini")));  // closing writes no settings
+}
+
+void FrmMainTest::UnreadableLevelIsLevelOne_data()
+{
+    QTest::addColumn<QByteArray>("level");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("4") << QByteArray("4") << 4;
+    QTest::newRow("4.6 to nearest") << QByteArray("4.6") << 5;
+    QTest::newRow("9") << QByteArray("9") << 1;
+    QTest::newRow("word") << QByteArray("hard") << 1;
+}
+
+void FrmMainTest::UnreadableLevelIsLevelOne()
+{
+    QFETCH(QByteArray, level);
+    QFETCH(int, expected);
+    ProgramFolderFixture folder;
+    folder.WriteSettings("[Settings]\r\nGameLevel=" + level + "\r\nsound = TRUE\r\n");
+    frmMain window(clock_);
+    QCOMPARE(window.Load(), QString());
+    QCOMPARE(int(window.Game().GameLevel), expected);
+    QCOMPARE(int(window.OptionLevel), expected);
+    QVERIFY(window.Music.Sound);
+}
+
+void FrmMainTest::ResumesAndRewritesSavedGame()
+{
+    ProgramFolderFixture folder;
+    folder.WriteSettings("[Settings]\nAutoSave=True\n");
+    const SavedGame saved = BoardWithFreeCells(61, 140, 90);
+    folder.WriteSavedGame(saved);
+
+    FixedClock clock(clock_.Now());
+    frmMain window(clock);
+    QCOMPARE(window.Load(), QString());
+    QCOMPARE(window.Game().Board, saved.Board);
+    QCOMPARE(int(window.Game().Score), 140);
+    QCOMPARE(int(window.Game().FreeCells), 61);
+
+    clock.Set(clock.Now() + 30.0 / 86400.0);
+    window.CloseStep();
+    const auto rewritten = SavedOnDisk(folder);
+    QVERIFY(rewritten);
+    QCOMPARE(rewritten->PlaySeconds, 120);
+    QCOMPARE(rewritten->Score, 140);
+    QCOMPARE(rewritten->Board, saved.Board);
+}
+
+void FrmMainTest::SavesOnlyWithMoreThanThreeFreeCells_data()
+{
+    QTest::addColumn<int>("free");
+    QTest::addColumn<bool>("autoSave");
+    QTest::addColumn<bool>("over");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("4 free") << 4 << true << false << true;
+    QTest::newRow("3 free") << 3 << true << false << false;
+    QTest::newRow("game over") << 20 << true << true << false;
+    QTest::newRow("saving off") << 20 << false << false << false;
+}
+
+void FrmMainTest::SavesOnlyWithMoreThanThreeFreeCells()
+{
+    QFETCH(int, free);
+    QFETCH(bool, autoSave);
+    QFETCH(bool, over);
+    QFETCH(bool, saved);
+    ProgramFolderFixture folder;
+    folder.WriteSettings(autoSave ? "[Settings]\nAutoSave=True\n" : "[Settings]\n");
+    folder.WriteSavedGame(BoardWithFreeCells(30));
+    frmMain window(clock_);
+    QCOMPARE(window.Load(), QString());
+    const SavedGame position = BoardWithFreeCells(free, 77);
+    window.Game().Board = position.Board;
+    window.Game().FreeCells = static_cast<std::int16_t>(free);
+    window.Game().Score = 77;
+    window.Game().IsGameOver = over;
+    window.CloseStep();
+    QCOMPARE(QFile::exists(folder.File("data/s.sav")), saved);
+    if (saved) {
+        QCOMPARE(SavedOnDisk(folder)->Board, position.Board);
+        QCOMPARE(int(SavedOnDisk(folder)->Score), 77);
+    }
+}
+
+void FrmMainTest::CloseButtonAndWindowCloseWriteTheSameFile()
+{
+    QByteArray files[2];
+    for (int way = 0; way < 2; ++way) {
+        ProgramFolderFixture folder;
+        folder.WriteSettings("[Settings]\nAutoSave=True\n");
+        folder.WriteSavedGame(BoardWithFreeCells(40, 250, 600));
+        frmMain window(clock_);
+        QCOMPARE(window.Load(), QString());
+        window.show();
+        if (way == 0) {
+            QTest::mouseClick(window.cmdColse, Qt::LeftButton, {}, QPoint(10, 9));
+        } else {
+            window.close();
+        }
+        files[way] = folder.ReadFile("data/s.sav");
+        window.CloseStep();  // a second closing changes nothing
+        QCOMPARE(folder.ReadFile("data/s.sav"), files[way]);
+    }
+    QCOMPARE(files[0].size(), 87);
+    QCOMPARE(files[0], files[1]);
+}
+
+void FrmMainTest::LevelFiveNewGamePlacesTheObstacle()
+{
+    ProgramFolderFixture folder;
+    folder.WriteSettings("[Settings]\nGameLevel=5\n");
+    frmMain window(clock_);
+    QCOMPARE(window.Load(), QString());
+    int obstacles = 0;
+    for (int x = 1; x <= 9; ++x)
+        for (int y = 1; y <= 9; ++y)
+            if (window.Game().Board(x, y) == Obstacle) {
+                ++obstacles;
+                QVERIFY((x == 2 || x == 8 || y == 2 || y == 7) && x >= 2 && x <= 8 && y >= 2 && y <= 8);
+                // the obstacle tile shows in its cell: no sprite key colour anywhere in it
+                QVERIFY(window.picMain->Pixel((x - 1) * 36 + 18, (y - 1) * 36 + 18) != 0x408080u);
+            }
+    QCOMPARE(obstacles, 1);
+    QCOMPARE(int(window.Game().FreeCells), 77);
+}
+
+void FrmMainTest::ReadsLevelFiveSummariesFromRecords33And40()
+{
+    ProgramFolderFixture folder;
+    folder.WriteSettings("[Settings]\nGameLevel=5\n");
+    QDir().mkpath(folder.File("data"));
+    Random random(clock_, 11);
+    TopList list = ReadTopList(folder.File("data").toStdString(), random, clock_);
+    list[TopRecordIndex(5, 1)] = MakeTopRecord("Best", 777, 300, random, clock_);
+    list[TopRecordIndex(5, 8)] = MakeTopRecord("Last", 55, 1234, random, clock_);
+    QVERIFY(WriteTopList(folder.File("data").toStdString(), list));
+    QCOMPARE(TopRecordIndex(5, 1), 32);  // the 33rd record
+    QCOMPARE(TopRecordIndex(5, 8), 39);  // the 40th
+
+    frmMain window(clock_);
+    QCOMPARE(window.Load(), QString());
+    QCOMPARE(int(window.Summaries().TopMax[5]), 777);
+    QCOMPARE(int(window.Summaries().TopMin[5]), 55);
+    QCOMPARE(int(window.Summaries().TopMinSeconds[5]), 1234);
+    QCOMPARE(window.labMax->text(), QString("777"));
+}
+
+void FrmMainTest::MissingBallSheetIsNamed()
+{
+    ProgramFolderFixture folder(false);
+    frmMain window(clock_);
+    const QString failure = window.Load();
+    QVERIFY2(failure.contains("mainball1.bmp"), qPrintable(failure));
+    QCOMPARE(window.Game().Board.CountEmpty(), 81);  // no game was started
+}
+
+QTEST_MAIN(FrmMainTest)
+#include "tst_frmmain.moc"
