@@ -5,7 +5,6 @@
 #include "platform/systemcolor.h"
 #include "platform/uidrawing.h"
 
-#include <QBitmap>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -15,6 +14,9 @@
 #include <QRegion>
 #include <QShortcut>
 #include <QTimer>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -423,17 +425,34 @@ void ButtonEx::SetShapeMask(const PictureRef& picture)
         const QImage& image = picture->Image();
         const bool keyed = maskColor_ != 0xFFFFFFFFu;
         const QRgb key = RgbFromBgr(TranslateColor(maskColor_)) & 0xFFFFFFu;
-        QImage bits(image.size(), QImage::Format_MonoLSB);
-        bits.setColorCount(2);
-        bits.setColor(0, qRgb(255, 255, 255));
-        bits.setColor(1, qRgb(0, 0, 0));
-        bits.fill(0);
+        // One rectangle per run of kept pixels in a row; rows whose runs equal the row above
+        // extend its rectangles downwards, so a skin gives only a few bands.
+        std::vector<QRect> rects;
+        std::size_t bandStart = 0;
+        std::vector<std::pair<int, int>> runs, previous;
         for (int y = 0; y < image.height(); ++y) {
             const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                if (qAlpha(row[x]) != 0 && !(keyed && (row[x] & 0xFFFFFFu) == key)) bits.setPixel(x, y, 1);
+            runs.clear();
+            for (int x = 0; x < image.width();) {
+                const auto kept = [&](int at) { return qAlpha(row[at]) != 0 && !(keyed && (row[at] & 0xFFFFFFu) == key); };
+                if (!kept(x)) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < image.width() && kept(x)) ++x;
+                runs.emplace_back(start, x - start);
+            }
+            if (y > 0 && runs == previous) {
+                for (std::size_t i = bandStart; i < rects.size(); ++i) rects[i].setBottom(y);
+                continue;
+            }
+            bandStart = rects.size();
+            for (const auto& [start, length] : runs) rects.emplace_back(start, y, length, 1);
+            previous.swap(runs);
         }
-        maskRegion_ = QRegion(QBitmap::fromImage(bits));
+        maskRegion_ = QRegion();
+        maskRegion_.setRects(rects.data(), static_cast<int>(rects.size()));
     }
     shapeMask_ = maskRegion_;
 }
@@ -551,6 +570,7 @@ void ButtonEx::DrawPicture(ButtonState state)
 void ButtonEx::DrawCaption(ButtonState state)
 {
     surfaceForeColor_ = borderStyle_ == 4 ? ColorGrayText : foreColor_;
+    if (caption_.isEmpty()) return;  // nothing to draw: no need to measure a font
     const int p = IsSet(picture_) && state == ButtonState::Down ? -1 : 0;
     const QFont qfont = font_ ? font_->ToQFont() : font();
     const QFontMetrics metrics(qfont, &surface_);

@@ -13,20 +13,30 @@ PictureRef Picture::Empty() { return std::make_shared<Picture>(); }
 
 PictureRef Picture::Load(const QString& path)
 {
-    QImageReader reader(path);
-    QImage image = reader.read();
+    auto picture = std::make_shared<Picture>(QImage(), path);
+    picture->unread_ = true;
+    return picture;
+}
+
+const QImage& Picture::Image() const
+{
+    if (!unread_) return image_;
+    unread_ = false;
+    QImageReader reader(source_);
+    const QImage image = reader.read();
     // Each missing picture is reported once, however many controls name it.
     static QSet<QString> reported;
-    if (image.isNull() && !reported.contains(path)) {
-        reported.insert(path);
-        qWarning("Picture %s could not be read (%s); using an empty picture", qPrintable(path),
+    if (image.isNull() && !reported.contains(source_)) {
+        reported.insert(source_);
+        qWarning("Picture %s could not be read (%s); using an empty picture", qPrintable(source_),
                  qPrintable(reader.errorString()));
     }
-    return std::make_shared<Picture>(std::move(image), path);
+    if (!image.isNull()) image_ = image.convertToFormat(QImage::Format_ARGB32);
+    return image_;
 }
 
 int HimetricFromPixels(int pixels) { return (pixels * 2540 + 48) / 96; }
 
-int Picture::Width() const { return HimetricFromPixels(image_.width()); }
+int Picture::Width() const { return HimetricFromPixels(Image().width()); }
 
-int Picture::Height() const { return HimetricFromPixels(image_.height()); }
+int Picture::Height() const { return HimetricFromPixels(Image().height()); }

@@ -18,17 +18,19 @@ public:
     // A new empty picture object.
     static PictureRef Empty();
 
-    // Loads a BMP, GIF or other image from a resource path (":/pictures/...") or a file path.
-    // A missing or unreadable file gives an empty picture that still remembers its source.
+    // A BMP, GIF or other image from a resource path (":/pictures/...") or a file path. The file is
+    // read when the picture is first looked at, so pictures that are never shown (a button's
+    // pressed face, say) cost nothing at start-up. A missing or unreadable file gives an empty
+    // picture that still remembers its source.
     static PictureRef Load(const QString& path);
 
-    bool HasImage() const { return !image_.isNull(); }
+    bool HasImage() const { return !Image().isNull(); }
 
     // The image as 32-bit ARGB (GIF transparency kept as alpha 0); null when empty.
-    const QImage& Image() const { return image_; }
+    const QImage& Image() const;
 
-    int PixelWidth() const { return image_.width(); }
-    int PixelHeight() const { return image_.height(); }
+    int PixelWidth() const { return Image().width(); }
+    int PixelHeight() const { return Image().height(); }
 
     // Size in HIMETRIC (hundredths of a millimetre) at 96 dots per inch: 114 pixels give 3016.
     int Width() const;
@@ -38,7 +40,8 @@ public:
     const QString& Source() const { return source_; }
 
 private:
-    QImage image_;
+    mutable QImage image_;
+    mutable bool unread_ = false;  // a file to read at the first look
     QString source_;
 };
 

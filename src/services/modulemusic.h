@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 // The program's sound state, owned by the main window for the whole run and passed to whoever
 // plays an effect. A caller plays an effect only when Sound is on: it sets SoundFile to the
@@ -17,5 +18,10 @@ struct ModuleMusic {
     // A sound still playing stops; a file that cannot be played sounds the default chime.
     void PlayWave(const QString& FileName, int16_t Wait);
 
-    WavePlayer EffectPlayer;
+    // The effects player; the sound device opens with the first effect, so that a game played
+    // without sound never opens it.
+    WavePlayer& EffectPlayer();
+
+private:
+    std::unique_ptr<WavePlayer> effectPlayer_;
 };

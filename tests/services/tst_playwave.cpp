@@ -78,7 +78,7 @@ void PlayWaveTest::init()
 {
     QVERIFY(dir_.isValid());
     music_ = new ModuleMusic;
-    QVERIFY(music_->EffectPlayer.Device().IsOpen());
+    QVERIFY(music_->EffectPlayer().Device().IsOpen());
 }
 
 void PlayWaveTest::cleanup()
@@ -93,10 +93,10 @@ void PlayWaveTest::PlaysInTheBackground()
     // return with the effect over.
     music_->SoundFile = EffectPath("1.wav");
     music_->PlayWave(music_->SoundFile, 0);
-    QVERIFY(music_->EffectPlayer.IsPlaying());
-    QCOMPARE(music_->EffectPlayer.PlayingFile(), EffectPath("1.wav"));
-    QVERIFY(!music_->EffectPlayer.IsPlayingDefault());
-    QTRY_VERIFY_WITH_TIMEOUT(!music_->EffectPlayer.IsPlaying(), 3000);  // and it ends by itself
+    QVERIFY(music_->EffectPlayer().IsPlaying());
+    QCOMPARE(music_->EffectPlayer().PlayingFile(), EffectPath("1.wav"));
+    QVERIFY(!music_->EffectPlayer().IsPlayingDefault());
+    QTRY_VERIFY_WITH_TIMEOUT(!music_->EffectPlayer().IsPlaying(), 3000);  // and it ends by itself
 }
 
 void PlayWaveTest::UnplayableFileSoundsTheDefault_data()
@@ -121,27 +121,27 @@ void PlayWaveTest::UnplayableFileSoundsTheDefault()
         file.write(bytes);
     }
     music_->PlayWave(path, 0);
-    QVERIFY(music_->EffectPlayer.IsPlayingDefault());
-    QCOMPARE(music_->EffectPlayer.PlayingFile(), QString());
+    QVERIFY(music_->EffectPlayer().IsPlayingDefault());
+    QCOMPARE(music_->EffectPlayer().PlayingFile(), QString());
 }
 
 void PlayWaveTest::SecondEffectStopsTheFirst()
 {
     music_->PlayWave(EffectPath("4.wav"), 0);
-    QCOMPARE(music_->EffectPlayer.PlayingFile(), EffectPath("4.wav"));
+    QCOMPARE(music_->EffectPlayer().PlayingFile(), EffectPath("4.wav"));
     music_->PlayWave(EffectPath("5.wav"), 0);
-    QCOMPARE(music_->EffectPlayer.PlayingFile(), EffectPath("5.wav"));
+    QCOMPARE(music_->EffectPlayer().PlayingFile(), EffectPath("5.wav"));
     QCOMPARE(Mix_Playing(-1), 1);  // the explosion no longer sounds beside it
 
     music_->PlayWave(dir_.filePath("missing.wav"), 0);  // the default chime cuts it off too
-    QVERIFY(music_->EffectPlayer.IsPlayingDefault());
+    QVERIFY(music_->EffectPlayer().IsPlayingDefault());
     QCOMPARE(Mix_Playing(-1), 1);
 }
 
 void PlayWaveTest::WaitReturnsWhenTheSoundHasEnded()
 {
     music_->PlayWave(EffectPath("2.wav"), 1);
-    QVERIFY(!music_->EffectPlayer.IsPlaying());
+    QVERIFY(!music_->EffectPlayer().IsPlaying());
 }
 
 void PlayWaveTest::GeneratedEffects_data()
@@ -158,7 +158,7 @@ void PlayWaveTest::GeneratedEffects()
     QCOMPARE(info.bits, 16);
     QVERIFY2(info.seconds > 0.1 && info.seconds < 1.5, qPrintable(QString::number(info.seconds)));
     music_->PlayWave(EffectPath(name), 0);
-    QCOMPARE(music_->EffectPlayer.PlayingFile(), EffectPath(name));
+    QCOMPARE(music_->EffectPlayer().PlayingFile(), EffectPath(name));
 }
 
 void PlayWaveTest::EffectsAreEquallyLoud()
