@@ -10,7 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <functional>
+#include <memory>
 
 namespace {
 
@@ -44,7 +44,8 @@ private slots:
 
 void SmokeTest::StartsShowsAndCloses()
 {
-    Display* display = XOpenDisplay(nullptr);
+    const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr), XCloseDisplay);
+    Display* display = connection.get();
     QVERIFY2(display, "no X display: run under xvfb-run");
 
     QProcess game;
@@ -76,7 +77,6 @@ void SmokeTest::StartsShowsAndCloses()
     QVERIFY(game.waitForFinished(10000));
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 0);
-    XCloseDisplay(display);
 }
 
 QTEST_GUILESS_MAIN(SmokeTest)
