@@ -20,17 +20,6 @@ constexpr const char* Crowded =
     "4.5.6..7."
     "1..2.3.4.";
 
-constexpr const char* Corridor =
-    "2........"
-    "11111111."
-    "........."
-    ".11111111"
-    "........."
-    "11111111."
-    "........."
-    ".11111111"
-    ".........";
-
 void FindPathOn(benchmark::State& state, const char* rows, CellCode from, CellCode to)
 {
     GameState game = BoardFrom(rows);

@@ -1,5 +1,7 @@
 #include "platform/waveplayer.h"
 
+#include "platform/waveformat.h"
+
 #include <QFile>
 
 #include <SDL.h>
@@ -14,11 +16,6 @@ namespace {
 
 // Every effect plays on this mixer channel, so a new one cuts off the one before.
 constexpr int EffectChannel = 0;
-
-void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
 
 // The default chime as a mono 16-bit WAV in memory: two soft tones a fourth apart, 0.2 s in all.
 std::vector<uint8_t> DefaultChimeWav()
@@ -37,22 +34,7 @@ std::vector<uint8_t> DefaultChimeWav()
             samples.push_back(static_cast<int16_t>(std::lround(wave * envelope * 0.35 * 32767 / 1.3)));
         }
     }
-    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::vector<uint8_t> wav;
-    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
-    PutLe(wav, 36 + dataBytes, 4);
-    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    PutLe(wav, 16, 4);        // format chunk size
-    PutLe(wav, 1, 2);         // PCM
-    PutLe(wav, 1, 2);         // mono
-    PutLe(wav, rate, 4);
-    PutLe(wav, rate * 2, 4);  // bytes per second
-    PutLe(wav, 2, 2);         // bytes per frame
-    PutLe(wav, 16, 2);        // bits per sample
-    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
-    PutLe(wav, dataBytes, 4);
-    for (int16_t s : samples) PutLe(wav, static_cast<uint16_t>(s), 2);
-    return wav;
+    return EncodeMonoWave(samples, rate);
 }
 
 }  // namespace

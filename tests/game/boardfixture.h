@@ -25,6 +25,19 @@ inline void LoadBoard(GameState& game, std::string_view rows)
     game.FreeCells = static_cast<std::int16_t>(game.Board.CountEmpty());
 }
 
+// A ball at (1, 1) and balls on every cell of rows 2, 4, 6 and 8 but for one gap each at alternate
+// ends: the free cells wind down the board, and the path to (9, 9) has 49 cells.
+inline constexpr const char* Corridor =
+    "2........"
+    "11111111."
+    "........."
+    ".11111111"
+    "........."
+    "11111111."
+    "........."
+    ".11111111"
+    ".........";
+
 inline GameState BoardFrom(std::string_view rows)
 {
     GameState game;

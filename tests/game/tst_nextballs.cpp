@@ -7,6 +7,22 @@
 
 #include <cmath>
 
+namespace {
+
+// Full but for (3, 4), (7, 6) and (9, 8).
+constexpr const char* ThreeFreeCells =
+    "111111111"
+    "222222222"
+    "333333333"
+    "44.444444"
+    "555555555"
+    "666666.66"
+    "777777777"
+    "11111111."
+    "222222222";
+
+}  // namespace
+
 class NextBallsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -125,16 +141,7 @@ void NextBallsTest::DropFillsExactlyThreeFreeCells()
     FixedClock clock;
     Random random(clock, 7);
     RecordingHost host;
-    GameState game = BoardFrom(
-        "111111111"
-        "222222222"
-        "333333333"
-        "44.444444"
-        "555555555"
-        "666666.66"
-        "777777777"
-        "11111111."
-        "222222222");
+    GameState game = BoardFrom(ThreeFreeCells);
     game.NextBalls = {0, 4, 14, 20};
     DropNextBalls(game, random, host);
     QCOMPARE(host.gameOverCalls, 0);
@@ -150,16 +157,9 @@ void NextBallsTest::DropOntoTwoFreeCellsEndsTheGame()
     FixedClock clock;
     Random random(clock, 7);
     RecordingHost host;
-    GameState game = BoardFrom(
-        "111111111"
-        "222222222"
-        "333333333"
-        "44.444444"
-        "555555555"
-        "666666666"
-        "777777777"
-        "11111111."
-        "222222222");
+    GameState game = BoardFrom(ThreeFreeCells);
+    game.Board(7, 6) = 6;
+    game.FreeCells = 2;
     game.DroppedCells = {0, 11, 12, 13};
     const GameState before = game;
     DropNextBalls(game, random, host);

@@ -25,18 +25,6 @@ constexpr const char* OnlyCentre =
     "........."
     ".........";
 
-// Balls fill rows 2, 4, 6 and 8 but for one gap each at alternate ends: a winding corridor.
-constexpr const char* Corridor =
-    "........."
-    "11111111."
-    "........."
-    ".11111111"
-    "........."
-    "11111111."
-    "........."
-    ".11111111"
-    ".........";
-
 }  // namespace
 
 class PathTest : public QObject {
@@ -98,7 +86,6 @@ void PathTest::EnclosedCornerGoesNowhere()
 void PathTest::CorridorLongerThanFortyIsWhole()
 {
     GameState game = BoardFrom(Corridor);
-    game.Board(1, 1) = 2;
     QVERIFY(FindPath(game, 11, 99));
     QCOMPARE(int(game.PathLength), 49);
     QCOMPARE(int(game.PathCells[1]), 11);

@@ -4,6 +4,8 @@
 //   4.wav  explosion      a dull noise burst over a low thump
 //   5.wav  row scored     a quick sparkling run up a pentatonic scale
 // All four are brought to the same short-term loudness, so none stands out from the others.
+#include "platform/waveformat.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -150,31 +152,14 @@ double Peak(const Signal& signal)
     return peak;
 }
 
-void PutLe(std::ofstream& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
 bool WriteWav(const std::filesystem::path& path, const Signal& signal)
 {
+    std::vector<int16_t> samples;
+    samples.reserve(signal.size());
+    for (double v : signal) samples.push_back(static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0)));
+    const std::vector<uint8_t> wav = EncodeMonoWave(samples, SampleRate);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const auto dataBytes = static_cast<uint32_t>(signal.size() * 2);
-    out.write("RIFF", 4);
-    PutLe(out, 36 + dataBytes, 4);
-    out.write("WAVEfmt ", 8);
-    PutLe(out, 16, 4);               // format chunk size
-    PutLe(out, 1, 2);                // PCM
-    PutLe(out, 1, 2);                // mono
-    PutLe(out, SampleRate, 4);
-    PutLe(out, SampleRate * 2, 4);   // bytes per second
-    PutLe(out, 2, 2);                // bytes per frame
-    PutLe(out, 16, 2);               // bits per sample
-    out.write("data", 4);
-    PutLe(out, dataBytes, 4);
-    for (double v : signal) {
-        const long sample = std::lround(std::clamp(v, -1.0, 1.0) * 32767.0);
-        PutLe(out, static_cast<uint16_t>(static_cast<int16_t>(sample)), 2);
-    }
+    out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
     return static_cast<bool>(out);
 }
 
