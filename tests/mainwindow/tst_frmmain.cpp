@@ -93,6 +93,7 @@ class FrmMainTest : public QObject {
 private slots:
     void initTestCase() { InitPictures(); }
     void FaceMatchesTheDesign();
+    void MinimiseButtonKeepsTheGameRunning();
     void FirstStartWithoutSettings();
     void UnreadableLevelIsLevelOne_data();
     void UnreadableLevelIsLevelOne();
@@ -135,6 +136,23 @@ void FrmMainTest::FaceMatchesTheDesign()
     QVERIFY(window.timEye->Enabled());
     QVERIFY(!window.timMove->Enabled());
     QCOMPARE(window.picBack->Image().size(), QSize(72, 36));  // sized to its picture
+}
+
+void FrmMainTest::MinimiseButtonKeepsTheGameRunning()
+{
+    ProgramFolderFixture folder;
+    frmMain window(clock_);
+    QCOMPARE(window.Load(), QString());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const BoardGrid board = window.Game().Board;
+    QTest::mouseClick(window.cmdMin, Qt::LeftButton, {}, QPoint(10, 9));
+    QTRY_VERIFY(window.isMinimized());
+    QVERIFY(window.timEye->Enabled());  // the timers go on while minimised
+    QCOMPARE(window.Game().Board, board);
+    window.showNormal();
+    QTRY_VERIFY(!window.isMinimized());
+    QCOMPARE(window.size(), QSize(530, 390));
 }
 
 void FrmMainTest::FirstStartWithoutSettings()
