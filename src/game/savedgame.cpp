@@ -1,5 +1,6 @@
 #include "game/savedgame.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -34,8 +35,9 @@ std::optional<SavedGame> DecodeSavedGame(const SavedGameBytes& bytes)
     saved.Score = static_cast<std::int16_t>(bytes[ScoreOffset] | (bytes[ScoreOffset + 1] << 8));
     std::uint32_t seconds = 0;
     for (std::size_t i = 0; i < 4; ++i) seconds |= static_cast<std::uint32_t>(bytes[SecondsOffset + i]) << (8 * i);
-    saved.PlaySeconds = static_cast<std::int32_t>(seconds);
-    if (saved.Score < 0 || saved.PlaySeconds < 0) return std::nullopt;
+    // Negative seconds come from a clock set back during the game: the game is kept, its time
+    // counted from zero.
+    saved.PlaySeconds = std::max(0, static_cast<std::int32_t>(seconds));
     return saved;
 }
 

@@ -21,8 +21,8 @@ using SavedGameBytes = std::array<std::uint8_t, SavedGameSize>;
 
 SavedGameBytes EncodeSavedGame(const SavedGame& saved);
 
-// Nothing for bytes that no game of ours writes: a cell that holds no cell value, a negative score
-// or negative playing seconds.
+// Nothing for bytes that no game of ours writes: a cell that holds no cell value. Negative playing
+// seconds read as 0.
 std::optional<SavedGame> DecodeSavedGame(const SavedGameBytes& bytes);
 
 // Nothing when the file is missing, unreadable, shorter than 87 bytes or not a saved game.

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 
 namespace {
@@ -87,6 +89,7 @@ QString frmMain::Load()
     SettingsIni.File = ProgramFile(QStringLiteral("\\data\\set.ini"));
     BackgroundMusic = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("BackgroundMusic"), false));
     Music.Sound = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("Sound"), false));
+    if (Music.Sound) Music.EffectPlayer();  // opens the sound device now, not at the first effect
 
     MusicTrack = 0;
     if (BackgroundMusic) timMusic->SetEnabled(true);
@@ -117,7 +120,9 @@ void frmMain::CloseStep()
         SavedGame saved;
         saved.Board = game_.Board;
         saved.Score = game_.Score;
-        saved.PlaySeconds = static_cast<std::int32_t>(SecondsBetween(game_.StartTime, clock_.Now()));
+        // A clock set back during the game must not give a negative playing time.
+        saved.PlaySeconds = static_cast<std::int32_t>(
+            std::clamp<long long>(SecondsBetween(game_.StartTime, clock_.Now()), 0, INT32_MAX));
         const SavedGameBytes bytes = EncodeSavedGame(saved);
         // Written to a scratch copy and renamed over the old file, so a failed save keeps it whole.
         QSaveFile file(SavedGameFile());

@@ -45,6 +45,7 @@ private slots:
     void ResumesSavedGame();
     void UnreadableSaveStartsNewGame_data();
     void UnreadableSaveStartsNewGame();
+    void NegativeSecondsKeepTheGame();
     void SavedGameLayout();
 
 private:
@@ -153,6 +154,24 @@ void NewGameTest::UnreadableSaveStartsNewGame()
     QCOMPARE(int(game.Score), 0);
     QCOMPARE(int(game.FreeCells), 78);
     QCOMPARE(game.Board.CountEmpty(), 78);
+}
+
+void NewGameTest::NegativeSecondsKeepTheGame()
+{
+    // A clock set back during the last game: the game resumes with its time counted from zero.
+    SavedGame saved = TwentyBalls();
+    saved.PlaySeconds = -300;
+    const std::filesystem::path file = dir_.filePath("back.sav").toStdString();
+    WriteBytes(file, SavedBytes(saved));
+    Random random(clock_, 8);
+    RecordingHost host;
+    GameState game;
+    game.GameLevel = 1;
+    TurnState turn;
+    StartGame(game, turn, random, clock_, host, StartMode::Resume, 0, file);
+    QCOMPARE(game.Board, saved.Board);
+    QCOMPARE(int(game.Score), 140);
+    QCOMPARE(game.StartTime, clock_.Now());
 }
 
 void NewGameTest::SavedGameLayout()

@@ -91,6 +91,7 @@ private slots:
     void ObstacleOnlyOnLevelFive_data();
     void ObstacleOnlyOnLevelFive();
     void LockedBallAndBombs();
+    void BoardKeysTheSheetCornerColour();
     void PreviewDrawsLockedAndBombs();
     void DrawBoardReplacesEarlierDrawing();
     void ScoreDigits_data();
@@ -178,6 +179,27 @@ void BoardTest::LockedBallAndBombs()
     // the key-coloured border of every sprite lets the tile show
     QCOMPARE(w.Border(2, 1), TileOf(2, 1));
     QCOMPARE(w.Border(9, 9), TileOf(9, 9));
+}
+
+void BoardTest::BoardKeysTheSheetCornerColour()
+{
+    // A sheet keyed with another colour than the preview's: the board keys that colour out, and a
+    // pixel of the preview's key colour is drawn like any other.
+    Window w;
+    const QRgb corner = qRgb(0x11, 0x22, 0x33);
+    QImage sheet = TestSheet();
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x)
+            if (sheet.pixel(x, y) == KeyRgb) sheet.setPixel(x, y, corner);
+    sheet.setPixel(36 * 0 + 18, 36 * 3 + 18, KeyRgb);  // the centre of the ball of colour 4
+    w.picBall.SetPicture(sheet);
+    w.skin.KeyColor = BgrFromRgb(corner);
+    GameState game;
+    game.GameLevel = 1;
+    game.Board(5, 5) = 4;
+    DrawBoard(w.surfaces, game, w.skin);
+    QCOMPARE(w.Border(5, 5), TileOf(5, 5));
+    QCOMPARE(w.Centre(5, 5), KeyRgb);
 }
 
 void BoardTest::PreviewDrawsLockedAndBombs()
