@@ -726,8 +726,11 @@ void ButtonEx::HandleMouseUp(std::int16_t button, std::int16_t shift, int x, int
 
 void ButtonEx::Timer1Timer()
 {
+    // A minimised or hidden window has no button under the pointer, wherever the pointer is.
+    const QWidget* top = window();
+    const bool shown = isVisible() && !(top && top->isMinimized());
     const QPoint at = mapFromGlobal(QCursor::pos());
-    if (at.x() >= 0 && at.y() >= 0 && at.x() <= width() && at.y() <= height()) return;
+    if (shown && at.x() >= 0 && at.y() >= 0 && at.x() <= width() && at.y() <= height()) return;
     Timer1->stop();
     RaiseEventByName(QStringLiteral("MouseExit"));
     if (CurrentState != ButtonState::Up) DrawButton(ButtonState::Up);

@@ -16,7 +16,7 @@ Form::Form(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint
 
 Form::~Form()
 {
-    if (modalLoop_) modalLoop_->quit();
+    if (modalLoop_ && !isVisible()) modalLoop_->quit();
 }
 
 void Form::SetTitleStrip(QWidget* strip)
@@ -31,15 +31,16 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
     if (watched == titleStrip_) {
         if (event->type() == QEvent::MouseButtonPress) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            dragStart_ = mouse->position().toPoint();
+            DragStartX = mouse->position().toPoint().x();
+            DragStartY = mouse->position().toPoint().y();
             // Where the compositor owns window placement, it moves the window for us.
             if (mouse->button() == Qt::LeftButton && QGuiApplication::platformName() == QLatin1String("wayland") &&
                 windowHandle() && windowHandle()->startSystemMove())
                 return true;
         } else if (event->type() == QEvent::MouseMove) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            dragButton_ = (mouse->buttons() & Qt::LeftButton) ? 1 : 0;
-            if (dragButton_ == 1) move(pos() + (mouse->position().toPoint() - dragStart_));
+            DragButton = (mouse->buttons() & Qt::LeftButton) ? 1 : 0;
+            if (DragButton == 1) move(pos() + (mouse->position().toPoint() - QPoint(DragStartX, DragStartY)));
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -65,7 +66,8 @@ void Form::showEvent(QShowEvent* event)
 void Form::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (modalLoop_) modalLoop_->quit();
+    // Minimising also hides the window on screen, but it stays shown: only a real hide ends a modal show.
+    if (modalLoop_ && !isVisible()) modalLoop_->quit();
 }
 
 void Form::ShowModal()

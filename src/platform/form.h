@@ -30,9 +30,11 @@ public:
     void SetBackColor(std::uint32_t bgr);
     void SetPicture(const QImage& picture);
 
-    // The drag state of the title strip.
-    QPoint DragStart() const { return dragStart_; }
-    int DragButton() const { return dragButton_; }
+    // The drag state of the title strip: where a button last went down on it, and whether the left
+    // button was held at the last pointer move over it (1) or not (0).
+    int DragStartX = 0;
+    int DragStartY = 0;
+    std::int16_t DragButton = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,8 +44,6 @@ protected:
 
 private:
     QPointer<QWidget> titleStrip_;
-    QPoint dragStart_;
-    int dragButton_ = 0;
     bool shownOnce_ = false;
     QEventLoop* modalLoop_ = nullptr;
     QImage picture_;

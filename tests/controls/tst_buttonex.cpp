@@ -59,6 +59,7 @@ private slots:
 
     void FirstMoveEntersSecondShowsOver();
     void EachCrossingRaisesOneEnterAndExit();
+    void MinimisedWindowEndsTheLeavePoll();
     void RightEdgeCountsAsInside();
     void ClickLeavesFaceUpUntilNextMove();
     void RightButtonDrawsNothing();
@@ -440,6 +441,19 @@ void ButtonExTest::EachCrossingRaisesOneEnterAndExit()
         QCOMPARE(button->GetCurrentState(), ButtonState::Up);
         QCOMPARE(button->GetLastMouseEvent(), QString("MouseExit"));
     }
+}
+
+void ButtonExTest::MinimisedWindowEndsTheLeavePoll()
+{
+    // A click on a minimise button leaves the pointer where the button was: the poll must still stop.
+    ButtonEx* button = NewButton();
+    QSignalSpy exits(button, &ButtonEx::MouseExit);
+    MoveTo(QPoint(10, 5));
+    QVERIFY(button->IsLeavePollRunning());
+    host_->window()->showMinimized();
+    QTRY_COMPARE(exits.count(), 1);
+    QVERIFY(!button->IsLeavePollRunning());
+    host_->window()->showNormal();
 }
 
 void ButtonExTest::RightEdgeCountsAsInside()

@@ -101,6 +101,7 @@ private slots:
     void SavesOnlyWithMoreThanThreeFreeCells_data();
     void SavesOnlyWithMoreThanThreeFreeCells();
     void CloseButtonAndWindowCloseWriteTheSameFile();
+    void SavedGameIgnoredWithSavingOff();
     void LevelFiveNewGamePlacesTheObstacle();
     void ReadsLevelFiveSummariesFromRecords33And40();
     void MissingBallSheetIsNamed();
@@ -146,9 +147,11 @@ void FrmMainTest::MinimiseButtonKeepsTheGameRunning()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const BoardGrid board = window.Game().Board;
+    QSignalSpy eyeTicks(window.timEye, &FormTimer::Timer);
     QTest::mouseClick(window.cmdMin, Qt::LeftButton, {}, QPoint(10, 9));
     QTRY_VERIFY(window.isMinimized());
-    QVERIFY(window.timEye->Enabled());  // the timers go on while minimised
+    eyeTicks.clear();
+    QTRY_VERIFY(eyeTicks.count() >= 3);  // the timers go on while minimised
     QCOMPARE(window.Game().Board, board);
     window.showNormal();
     QTRY_VERIFY(!window.isMinimized());
@@ -265,20 +268,45 @@ void FrmMainTest::CloseButtonAndWindowCloseWriteTheSameFile()
         ProgramFolderFixture folder;
         folder.WriteSettings("[Settings]\nAutoSave=True\n");
         folder.WriteSavedGame(BoardWithFreeCells(40, 250, 600));
-        frmMain window(clock_);
+        FixedClock clock(clock_.Now());
+        frmMain window(clock);
         QCOMPARE(window.Load(), QString());
         window.show();
+        // The game goes on after the resume: a ball moves, points are won, a minute passes.
+        window.Game().Board(9, 9) = window.Game().Board(1, 1);
+        window.Game().Board(1, 1) = EmptyCell;
+        window.Game().Score = 260;
+        clock.Set(clock.Now() + 60.0 / 86400.0);
         if (way == 0) {
             QTest::mouseClick(window.cmdColse, Qt::LeftButton, {}, QPoint(10, 9));
         } else {
             window.close();
         }
         files[way] = folder.ReadFile("data/s.sav");
-        window.CloseStep();  // a second closing changes nothing
+        const auto saved = SavedOnDisk(folder);
+        QVERIFY(saved);
+        QCOMPARE(int(saved->Score), 260);
+        QCOMPARE(saved->PlaySeconds, 660);
+        QCOMPARE(saved->Board, window.Game().Board);
+
+        window.Game().Score = 999;  // a second closing writes nothing more
+        window.CloseStep();
         QCOMPARE(folder.ReadFile("data/s.sav"), files[way]);
     }
     QCOMPARE(files[0].size(), 87);
     QCOMPARE(files[0], files[1]);
+}
+
+void FrmMainTest::SavedGameIgnoredWithSavingOff()
+{
+    ProgramFolderFixture folder;
+    folder.WriteSavedGame(BoardWithFreeCells(40, 250, 600));
+    frmMain window(clock_);
+    QCOMPARE(window.Load(), QString());
+    QCOMPARE(int(window.Game().Score), 0);  // a new game, not the saved one
+    QCOMPARE(int(window.Game().FreeCells), 78);
+    window.CloseStep();
+    QVERIFY(!QFile::exists(folder.File("data/s.sav")));
 }
 
 void FrmMainTest::LevelFiveNewGamePlacesTheObstacle()

@@ -26,6 +26,7 @@ private slots:
     void DragFollowsLeftButton_data();
     void DragFollowsLeftButton();
     void ModalShowReturnsWhenHidden();
+    void MinimisingKeepsModalShowRunning();
 };
 
 void FormTest::TimerStateCanBeRead()
@@ -85,9 +86,9 @@ void FormTest::DragFollowsLeftButton()
     const QPoint start = form.pos();
 
     SendMouse(strip, QEvent::MouseButtonPress, {10, 5}, Qt::MouseButton(pressed), Qt::MouseButtons(held));
-    QCOMPARE(form.DragStart(), QPoint(10, 5));  // every button replaces the drag start
+    QCOMPARE(QPoint(form.DragStartX, form.DragStartY), QPoint(10, 5));  // every button replaces the drag start
     SendMouse(strip, QEvent::MouseMove, {40, 25}, Qt::NoButton, Qt::MouseButtons(held));
-    QCOMPARE(form.DragButton(), moves ? 1 : 0);
+    QCOMPARE(int(form.DragButton), moves ? 1 : 0);
     QCOMPARE(form.pos(), moves ? start + QPoint(30, 20) : start);
 }
 
@@ -98,6 +99,20 @@ void FormTest::ModalShowReturnsWhenHidden()
     QTimer::singleShot(50, &form, &QWidget::hide);
     form.ShowModal();
     QVERIFY(!form.isVisible());
+}
+
+void FormTest::MinimisingKeepsModalShowRunning()
+{
+    Form form;
+    form.resize(100, 100);
+    bool shownAfterMinimise = false;
+    QTimer::singleShot(50, &form, &QWidget::showMinimized);
+    QTimer::singleShot(200, &form, [&] {
+        shownAfterMinimise = true;
+        form.hide();
+    });
+    form.ShowModal();
+    QVERIFY(shownAfterMinimise);  // the modal show outlived the minimise and ended with the hide
 }
 
 QTEST_MAIN(FormTest)
