@@ -49,6 +49,17 @@ private slots:
     void SavedGameLayout();
 
 private:
+    // Starts a game in resume mode from `file` on `level`; the host records the window's calls.
+    GameState Resume(const std::filesystem::path& file, std::int16_t level, RecordingHost& host)
+    {
+        Random random(clock_, 5);
+        GameState game;
+        game.GameLevel = level;
+        TurnState turn;
+        StartGame(game, turn, random, clock_, host, StartMode::Resume, 0, file);
+        return game;
+    }
+
     FixedClock clock_{46000.25};
     QTemporaryDir dir_;
 };
@@ -105,12 +116,8 @@ void NewGameTest::ResumesSavedGame()
     const std::filesystem::path file = dir_.filePath("s.sav").toStdString();
     WriteBytes(file, SavedBytes(saved));
 
-    Random random(clock_, 5);
     RecordingHost host;
-    GameState game;
-    game.GameLevel = 3;
-    TurnState turn;
-    StartGame(game, turn, random, clock_, host, StartMode::Resume, 0, file);
+    const GameState game = Resume(file, 3, host);
 
     QCOMPARE(game.Board, saved.Board);
     QCOMPARE(int(game.Score), 140);
@@ -145,12 +152,8 @@ void NewGameTest::UnreadableSaveStartsNewGame()
         bytes.resize(static_cast<std::size_t>(length));
         WriteBytes(file, bytes);
     }
-    Random random(clock_, 6);
     RecordingHost host;
-    GameState game;
-    game.GameLevel = 1;
-    TurnState turn;
-    StartGame(game, turn, random, clock_, host, StartMode::Resume, 0, file);
+    const GameState game = Resume(file, 1, host);
     QCOMPARE(int(game.Score), 0);
     QCOMPARE(int(game.FreeCells), 78);
     QCOMPARE(game.Board.CountEmpty(), 78);
@@ -163,12 +166,8 @@ void NewGameTest::NegativeSecondsKeepTheGame()
     saved.PlaySeconds = -300;
     const std::filesystem::path file = dir_.filePath("back.sav").toStdString();
     WriteBytes(file, SavedBytes(saved));
-    Random random(clock_, 8);
     RecordingHost host;
-    GameState game;
-    game.GameLevel = 1;
-    TurnState turn;
-    StartGame(game, turn, random, clock_, host, StartMode::Resume, 0, file);
+    const GameState game = Resume(file, 1, host);
     QCOMPARE(game.Board, saved.Board);
     QCOMPARE(int(game.Score), 140);
     QCOMPARE(game.StartTime, clock_.Now());
