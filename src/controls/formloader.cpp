@@ -16,6 +16,18 @@ namespace {
 
 QImage ImageOf(const PictureRef& picture) { return picture ? picture->Image() : QImage(); }
 
+// A surface's own picture, read straight from its file in the surface's opaque format: it has no
+// see-through pixels, so the picture object's conversion to ARGB would be wasted work.
+QImage OpaqueImageOf(const PictureRef& picture)
+{
+    if (!picture) return {};
+    if (!picture->Source().isEmpty()) {
+        const QImage image(picture->Source());
+        if (!image.isNull()) return image;
+    }
+    return picture->Image();
+}
+
 QWidget* MakeWidget(const ControlDesign& control, QWidget* container, Form& form)
 {
     const PropertyBag& bag = control.Properties;
@@ -27,7 +39,7 @@ QWidget* MakeWidget(const ControlDesign& control, QWidget* container, Form& form
         surface->SetAutoSize(bag.ReadBool(QStringLiteral("autosize"), false));
         surface->setGeometry(control.Left, control.Top, control.Width, control.Height);
         surface->SetSize(control.Width, control.Height);
-        if (control.Picture) surface->SetPicture(ImageOf(control.Picture));
+        if (control.Picture) surface->SetPicture(OpaqueImageOf(control.Picture));
         return surface;
     }
     case ControlKind::Image: {
@@ -81,7 +93,7 @@ FormControls LoadForm(Form& form, const WindowDesign& design)
 {
     const PropertyBag& own = design.Properties;
     form.SetBackColor(TranslateColor(own.ReadColor(QStringLiteral("backcolor"), ColorButtonFace)));
-    if (const auto picture = own.ReadPicture(QStringLiteral("picture"), nullptr)) form.SetPicture(picture->Image());
+    if (const auto picture = own.ReadPicture(QStringLiteral("picture"), nullptr)) form.SetPicture(OpaqueImageOf(picture));
     if (const auto icon = own.ReadPicture(QStringLiteral("icon"), nullptr); icon && icon->HasImage())
         form.setWindowIcon(QIcon(QPixmap::fromImage(icon->Image())));
     form.setWindowTitle(own.ReadText(QStringLiteral("caption"), form.windowTitle()));
