@@ -84,7 +84,8 @@ QString frmMain::SavedGameFile() { return ProgramFile(QStringLiteral("\\data\\s.
 
 QString frmMain::Load()
 {
-    // The frameless window is exactly the face that the design's region leaves visible.
+    // No region to cut: the window is frameless at the size of its face. A missing data folder is
+    // made first, so that the high-score file and the saved game can be written there.
     QDir().mkpath(DataFolder());
     SettingsIni.File = ProgramFile(QStringLiteral("\\data\\set.ini"));
     BackgroundMusic = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("BackgroundMusic"), false));
