@@ -67,47 +67,42 @@ QImage NewOpaque(int w, int h, QColor fill)
     return img;
 }
 
-QImage FlattenOnKey(const QImage& argb, QColor backdrop, QRgb key)
+namespace {
+
+// Blends every mostly opaque pixel onto the backdrop; the others become `clear` (whole key for a
+// BMP, alpha 0 for a GIF). With a key, a blended pixel that happens to equal it is nudged off.
+QImage Flatten(const QImage& argb, QColor backdrop, QImage::Format format, QRgb clear, const QRgb* key)
 {
     const QImage src = argb.convertToFormat(QImage::Format_ARGB32);
-    QImage out(src.size(), QImage::Format_RGB32);
+    QImage out(src.size(), format);
     for (int y = 0; y < src.height(); ++y) {
         const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < src.width(); ++x) {
             const int a = qAlpha(s[x]);
             if (a < 128) {
-                d[x] = key | 0xFF000000u;
+                d[x] = clear;
                 continue;
             }
             const auto blend = [a](int c, int b) { return (c * a + b * (255 - a) + 127) / 255; };
             d[x] = qRgb(blend(qRed(s[x]), backdrop.red()), blend(qGreen(s[x]), backdrop.green()),
                         blend(qBlue(s[x]), backdrop.blue()));
-            Nudge(d[x], key);
+            if (key) Nudge(d[x], *key);
         }
     }
     return out;
 }
 
+}  // namespace
+
+QImage FlattenOnKey(const QImage& argb, QColor backdrop, QRgb key)
+{
+    return Flatten(argb, backdrop, QImage::Format_RGB32, key | 0xFF000000u, &key);
+}
+
 QImage FlattenForGif(const QImage& argb, QColor backdrop)
 {
-    const QImage src = argb.convertToFormat(QImage::Format_ARGB32);
-    QImage out(src.size(), QImage::Format_ARGB32);
-    for (int y = 0; y < src.height(); ++y) {
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < src.width(); ++x) {
-            const int a = qAlpha(s[x]);
-            if (a < 128) {
-                d[x] = 0;
-                continue;
-            }
-            const auto blend = [a](int c, int b) { return (c * a + b * (255 - a) + 127) / 255; };
-            d[x] = qRgb(blend(qRed(s[x]), backdrop.red()), blend(qGreen(s[x]), backdrop.green()),
-                        blend(qBlue(s[x]), backdrop.blue()));
-        }
-    }
-    return out;
+    return Flatten(argb, backdrop, QImage::Format_ARGB32, 0, nullptr);
 }
 
 void PaintBall(QPainter& p, const QRectF& rect, QColor base)
