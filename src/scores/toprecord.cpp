@@ -56,28 +56,32 @@ std::int16_t DecodeTopScore(const TopRecord& record)
     return score >= 0 && score <= TopScoreMax ? static_cast<std::int16_t>(score) : std::int16_t{0};
 }
 
-TopRecord MakeTopRecord(std::string_view name, std::int16_t score, std::int32_t seconds, Random& random,
-                        const Clock& clock)
+namespace {
+
+TopRecord NewTopRecord(std::string_view name, std::int16_t score, std::int32_t seconds, bool uploaded, Random& random,
+                       const Clock& clock)
 {
-    random.Reseed();
     TopRecord record;
     EncodeTopScore(record, score, DrawScoreKey(random));
     record.RecordName = EncodeTopName(name);
     record.RecordDate = OleDateOnly(clock.Now());
     record.PlaySeconds = seconds;
-    record.Uploaded = false;
+    record.Uploaded = uploaded;
     return record;
+}
+
+}  // namespace
+
+TopRecord MakeTopRecord(std::string_view name, std::int16_t score, std::int32_t seconds, Random& random,
+                        const Clock& clock)
+{
+    random.Reseed();
+    return NewTopRecord(name, score, seconds, false, random, clock);
 }
 
 TopRecord MakeDefaultTopRecord(Random& random, const Clock& clock)
 {
-    TopRecord record;
-    EncodeTopScore(record, DefaultTopScore, DrawScoreKey(random));
-    record.RecordName = EncodeTopName(DefaultTopName);
-    record.RecordDate = OleDateOnly(clock.Now());
-    record.PlaySeconds = DefaultTopSeconds;
-    record.Uploaded = true;
-    return record;
+    return NewTopRecord(DefaultTopName, DefaultTopScore, DefaultTopSeconds, true, random, clock);
 }
 
 TopRecordBytes PackTopRecord(const TopRecord& record)
