@@ -16,7 +16,9 @@ Form::Form(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint
 
 Form::~Form()
 {
-    if (modalLoop_ && !isVisible()) modalLoop_->quit();
+    // Unloading a window ends its modal show, shown or not: the base destructor's hide comes too
+    // late for hideEvent to reach this class.
+    if (modalLoop_) modalLoop_->quit();
 }
 
 void Form::SetTitleStrip(QWidget* strip)
