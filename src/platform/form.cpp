@@ -2,6 +2,7 @@
 
 #include "platform/color.h"
 
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -19,6 +20,16 @@ Form::~Form()
     // Unloading a window ends its modal show, shown or not: the base destructor's hide comes too
     // late for hideEvent to reach this class.
     if (modalLoop_) modalLoop_->quit();
+}
+
+void Form::QueryUnload(bool&) {}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    bool cancel = false;
+    QueryUnload(cancel);
+    if (cancel) event->ignore();
+    else event->accept();
 }
 
 void Form::SetTitleStrip(QWidget* strip)

@@ -37,6 +37,11 @@ public:
     std::int16_t DragButton = 0;
 
 protected:
+    // The window is being closed by the window system (its close command, the session ending):
+    // the window's own step before it goes; setting cancel keeps it open.
+    virtual void QueryUnload(bool& cancel);
+
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

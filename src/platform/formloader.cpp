@@ -3,11 +3,11 @@
 #include "platform/form.h"
 #include "platform/formtimer.h"
 #include "platform/imagecontrol.h"
+#include "platform/label.h"
 #include "platform/surface.h"
 #include "platform/systemcolor.h"
 
 #include <QIcon>
-#include <QLabel>
 #include <QLineEdit>
 #include <QtDebug>
 
@@ -48,7 +48,7 @@ QWidget* MakePlatformWidget(const ControlDesign& control, QWidget* container)
         return image;
     }
     case ControlKind::Label: {
-        auto* label = new QLabel(bag.ReadText(QStringLiteral("caption"), {}), container);
+        auto* label = new Label(bag.ReadText(QStringLiteral("caption"), {}), container);
         label->setGeometry(control.Left, control.Top, control.Width, control.Height);
         return label;
     }
