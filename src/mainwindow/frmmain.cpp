@@ -9,11 +9,9 @@
 #include "platform/programfolder.h"
 #include "platform/surface.h"
 
-#include <QApplication>
-#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -28,7 +26,7 @@ const QString SettingsSection = QStringLiteral("Settings");
 
 frmMain::frmMain(const Clock& clock, QWidget* parent) : Form(parent), clock_(clock), random_(clock)
 {
-    random_.Seed(static_cast<std::uint64_t>(clock.Now() * 86400.0) ^ static_cast<std::uint64_t>(QApplication::applicationPid()));
+    random_.Seed(static_cast<std::uint64_t>(clock.Now() * 86400.0) ^ static_cast<std::uint64_t>(QCoreApplication::applicationPid()));
     controls_ = LoadForm(*this, LoadWindowDesign(QStringLiteral("frmMain")));
     BindControls();
 }
@@ -56,7 +54,7 @@ void frmMain::BindControls()
     picNoMove = c.Get<Surface>("picNoMove");
     picBomb = c.Get<Surface>("picBomb");
     picBallDisappear = c.Get<Surface>("picBallDisappear");
-    labMax = c.Get<QLabel>("labMax");
+    labMax = c.Get<Label>("labMax");
     timBallJump = c.Get<FormTimer>("timBallJump");
     timMove = c.Get<FormTimer>("timMove");
     timDisappear = c.Get<FormTimer>("timDisappear");
@@ -140,17 +138,13 @@ void frmMain::CloseStep()
 
 void frmMain::StopMusic() { timMusic->SetEnabled(false); }
 
-void frmMain::closeEvent(QCloseEvent* event)
-{
-    CloseStep();
-    event->accept();
-}
+void frmMain::QueryUnload(bool&) { CloseStep(); }
 
 void frmMain::cmdColse_Click()
 {
     CloseStep();
     hide();
-    QApplication::quit();
+    QCoreApplication::quit();
 }
 
 void frmMain::cmdMin_Click() { showMinimized(); }
@@ -160,7 +154,7 @@ void frmMain::StopTurnTimers()
     for (FormTimer* timer : {timBallJump, timDisappear, timMove, timNewThree, timScore}) timer->SetEnabled(false);
 }
 
-void frmMain::ShowBestScore(std::int16_t best) { labMax->setText(QString::number(best)); }
+void frmMain::ShowBestScore(std::int16_t best) { labMax->SetCaption(QString::number(best)); }
 
 void frmMain::ClearScoreBox()
 {

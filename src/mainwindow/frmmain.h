@@ -6,6 +6,7 @@
 #include "game/random.h"
 #include "game/turnhost.h"
 #include "platform/form.h"
+#include "platform/label.h"
 #include "render/board.h"
 #include "scores/topfile.h"
 #include "services/inifile.h"
@@ -19,7 +20,6 @@
 class ButtonEx;
 class FormTimer;
 class ImageControl;
-class QLabel;
 class Surface;
 
 // The main window: the board, the preview, the score, the options panel and the face, with the
@@ -70,7 +70,7 @@ public:
     Surface* picNoMove = nullptr;
     Surface* picBomb = nullptr;
     Surface* picBallDisappear = nullptr;
-    QLabel* labMax = nullptr;
+    Label* labMax = nullptr;
     FormTimer* timBallJump = nullptr;
     FormTimer* timMove = nullptr;
     FormTimer* timDisappear = nullptr;
@@ -94,7 +94,7 @@ public:
     static QString DataFolder();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void QueryUnload(bool& cancel) override;
 
 private:
     void BindControls();

@@ -314,7 +314,7 @@ namespace {
 enum class Face { Up, Over, Down };
 enum class Look { Blue, Silver, Red, Slate };
 
-struct SkinSpec {
+struct SkinLook {
     QString window;
     QString control;
     int width;
@@ -325,7 +325,7 @@ struct SkinSpec {
     QString sign;      // "close", "min" or empty
 };
 
-QImage PaintSkin(const SkinSpec& s, Face face)
+QImage PaintSkin(const SkinLook& s, Face face)
 {
     QImage canvas = NewCanvas(s.width, s.height);
     QPainter p(&canvas);
@@ -406,7 +406,7 @@ void AddSkins(std::vector<Picture>& out)
     const QString frmMain = QStringLiteral("frmMain"), frmMsg = QStringLiteral("frmMsg"),
                   frmDialog = QStringLiteral("frmDialog"), frmTopList = QStringLiteral("frmTopList");
     const QString close = QStringLiteral("close"), none;
-    const std::vector<SkinSpec> specs = {
+    const std::vector<SkinLook> skins = {
         {frmMain, QStringLiteral("cmdNewGame"), 114, 30, QStringLiteral("New Game"), Look::Blue, false, none},
         {frmMain, QStringLiteral("cmdGameSet"), 114, 30, QStringLiteral("Options"), Look::Blue, false, none},
         {frmMain, QStringLiteral("cmdColse"), 22, 18, none, Look::Red, false, close},
@@ -429,7 +429,7 @@ void AddSkins(std::vector<Picture>& out)
     };
     const std::pair<Face, QString> faces[] = {
         {Face::Up, QStringLiteral("up")}, {Face::Over, QStringLiteral("over")}, {Face::Down, QStringLiteral("down")}};
-    for (const SkinSpec& s : specs) {
+    for (const SkinLook& s : skins) {
         for (const auto& [face, state] : faces) {
             const QString name = QStringLiteral("skins/%1_%2_%3.%4")
                                      .arg(s.window, s.control, state, s.gif ? QStringLiteral("gif") : QStringLiteral("bmp"));
