@@ -1,6 +1,6 @@
 // Vantorix: the application object, the pictures, and the main window, which runs the game.
 
-#include "game/clock.h"
+#include "base/clock.h"
 #include "mainwindow/frmmain.h"
 #include "render/pictures.h"
 

@@ -1,7 +1,7 @@
 #include "boardfixture.h"
 #include "fakes.h"
 #include "game/newgame.h"
-#include "game/random.h"
+#include "base/random.h"
 #include "game/savedgame.h"
 
 #include <QTemporaryDir>

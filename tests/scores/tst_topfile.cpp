@@ -1,7 +1,6 @@
 #include "fixedclock.h"
-#include "game/random.h"
+#include "base/random.h"
 #include "scores/topfile.h"
-#include "scores/topfilefault.h"
 #include "scores/topname.h"
 
 #include <QFile>
@@ -11,7 +10,7 @@
 
 #include <filesystem>
 
-Q_DECLARE_METATYPE(TopWriteFault)
+Q_DECLARE_METATYPE(RewriteStep)
 
 namespace fs = std::filesystem;
 
@@ -122,16 +121,17 @@ void TopFileTest::RewriteKeeps48Records()
 
 void TopFileTest::FailureBeforeRenameKeepsOldFile_data()
 {
-    QTest::addColumn<TopWriteFault>("fault");
-    QTest::newRow("scratch copy cannot be created") << TopWriteFault::CreateScratch;
-    QTest::newRow("disk full half-way") << TopWriteFault::Write;
-    QTest::newRow("flush fails") << TopWriteFault::Flush;
-    QTest::newRow("rename fails") << TopWriteFault::Rename;
+    QTest::addColumn<RewriteStep>("fault");
+    QTest::newRow("scratch copy cannot be created") << RewriteStep::Create;
+    QTest::newRow("disk full half-way") << RewriteStep::Write;
+    QTest::newRow("flush fails") << RewriteStep::Flush;
+    QTest::newRow("fsync fails") << RewriteStep::Sync;
+    QTest::newRow("rename fails") << RewriteStep::Rename;
 }
 
 void TopFileTest::FailureBeforeRenameKeepsOldFile()
 {
-    QFETCH(TopWriteFault, fault);
+    QFETCH(RewriteStep, fault);
     FixedClock clock(Today);
     Random random(clock, 2);
     const QByteArray old = BytesOf(NumberedList(random, clock));
@@ -140,11 +140,11 @@ void TopFileTest::FailureBeforeRenameKeepsOldFile()
 
     TopList changed;
     changed.fill(MakeDefaultTopRecord(random, clock));
-    QVERIFY(!WriteTopListWithFault(data_, changed, fault));
+    QVERIFY(!WriteTopList(data_, changed, fault));
     QCOMPARE(ReadBytes(file_), old);
     QVERIFY(!fs::exists(scratch_));
 
-    QVERIFY(WriteTopListWithFault(data_, changed, TopWriteFault::None));
+    QVERIFY(WriteTopList(data_, changed, RewriteStep::None));
     QCOMPARE(ReadBytes(file_), BytesOf(changed));
     QVERIFY(!fs::exists(scratch_));
 }
