@@ -10,6 +10,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(RewriteStep)
 
 namespace fs = std::filesystem;
@@ -73,6 +75,7 @@ private slots:
     void ShortFileKeepsWholeRecords();
     void GarbageReadsSafely_data();
     void GarbageReadsSafely();
+    void UnreadableFileIsNotReplaced_data();
     void UnreadableFileIsNotReplaced();
     void Summaries();
 
@@ -228,10 +231,22 @@ void TopFileTest::GarbageReadsSafely()
     QCOMPARE(ReadBytes(file_).size(), qsizetype{1920});
 }
 
+void TopFileTest::UnreadableFileIsNotReplaced_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("named pipe with no writer") << "pipe";
+    QTest::newRow("device") << "device";
+}
+
 void TopFileTest::UnreadableFileIsNotReplaced()
 {
-    // A folder where the file should be: it exists but cannot be read as a file.
-    fs::create_directory(file_);
+    // Something other than a regular file where the file should be: it exists but cannot be read
+    // as a file, and reading it never waits.
+    QFETCH(QString, kind);
+    if (kind == "folder") fs::create_directory(file_);
+    if (kind == "pipe") QCOMPARE(::mkfifo(file_.c_str(), 0644), 0);
+    if (kind == "device") fs::create_symlink("/dev/zero", file_);
     FixedClock clock(Today);
     Random random(clock, 6);
 
@@ -239,8 +254,8 @@ void TopFileTest::UnreadableFileIsNotReplaced()
     bool changed = false;
     QVERIFY(!RewriteTopList(data_, random, clock, [&](TopList&) { changed = true; }));
     QVERIFY(!changed);
-    QVERIFY(fs::is_directory(file_));
-    QVERIFY(!fs::exists(scratch_));
+    QVERIFY(fs::exists(file_) && !fs::is_regular_file(file_));
+    QCOMPARE(std::distance(fs::directory_iterator(data_), fs::directory_iterator()), 1);
 }
 
 void TopFileTest::Summaries()
