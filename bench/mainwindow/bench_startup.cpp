@@ -2,7 +2,7 @@
 // from starting the process to the window's first paint, and the resident memory then. The
 // program runs itself as a child for each sample ("bare" or "game") and prints the ratios.
 
-#include "game/clock.h"
+#include "base/clock.h"
 #include "mainwindow/frmmain.h"
 #include "platform/programfolder.h"
 #include "render/pictures.h"

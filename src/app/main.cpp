@@ -1,19 +1,26 @@
 // Vantorix: the application object, the pictures, and the main window, which runs the game.
 
-#include "game/clock.h"
+#include "base/clock.h"
 #include "mainwindow/frmmain.h"
+#include "platform/displaycheck.h"
+#include "platform/quitsignals.h"
 #include "render/pictures.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
+    std::optional<DisplayCheck> displayCheck(std::in_place);
     QApplication app(argc, argv);
+    displayCheck.reset();
     QApplication::setApplicationName(QStringLiteral("Vantorix"));
     QApplication::setApplicationVersion(QStringLiteral("1.10"));
+    // From here on a quit signal waits in the event loop instead of ending the program at once.
+    QuitSignals quitSignals;
     InitPictures();
 
     SystemClock clock;
@@ -25,6 +32,14 @@ int main(int argc, char* argv[])
         QMessageBox::critical(nullptr, QStringLiteral("Vantorix"), failure);
         return 1;
     }
+    // A quit signal and the session manager's end of the session close the game as its close
+    // button does: the closing step once, then status 0.
+    const auto closeAndQuit = [&window] {
+        window.CloseStep();
+        QApplication::exit(0);
+    };
+    QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &window, closeAndQuit);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, closeAndQuit);
     window.show();
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/frmmain.h"
 
+#include "base/filerewrite.h"
 #include "controls/buttonex.h"
 #include "game/newgame.h"
 #include "game/savedgame.h"
@@ -10,9 +11,6 @@
 #include "platform/surface.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <climits>
@@ -84,7 +82,12 @@ QString frmMain::Load()
 {
     // No region to cut: the window is frameless at the size of its face. A missing data folder is
     // made first, so that the high-score file and the saved game can be written there.
-    QDir().mkpath(DataFolder());
+    const std::filesystem::path data = DataFolder().toStdString();
+    MakeFolder(data);
+    // Scratch copies that a save killed before its rename left behind.
+    RemoveLeftoverScratchCopies(data / "s.sav");
+    RemoveLeftoverScratchCopies(data / "set.ini");
+    RemoveTopListLeftovers(data);
     SettingsIni.File = ProgramFile(QStringLiteral("\\data\\set.ini"));
     BackgroundMusic = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("BackgroundMusic"), false));
     Music.Sound = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("Sound"), false));
@@ -93,7 +96,6 @@ QString frmMain::Load()
     MusicTrack = 0;
     if (BackgroundMusic) timMusic->SetEnabled(true);
 
-    const std::filesystem::path data = DataFolder().toStdString();
     summaries_ = SummarizeTopList(ReadTopList(data, random_, clock_));
 
     game_.LinePoints = DefaultLinePoints;
@@ -105,7 +107,7 @@ QString frmMain::Load()
     const LoadResult sheet = LoadBallSkin(*surfaces_, skin_);
     if (!sheet.ok) return sheet.error;
 
-    const bool resume = AutoSave && QFile::exists(SavedGameFile());
+    const bool resume = AutoSave && FileExists(SavedGameFile().toStdString());
     StartGame(game_, turn_, random_, clock_, *this, resume ? StartMode::Resume : StartMode::NewGame,
               summaries_.TopMax[static_cast<std::size_t>(game_.GameLevel)], SavedGameFile().toStdString());
     return {};
@@ -122,15 +124,10 @@ void frmMain::CloseStep()
         // A clock set back during the game must not give a negative playing time.
         saved.PlaySeconds = static_cast<std::int32_t>(
             std::clamp<long long>(SecondsBetween(game_.StartTime, clock_.Now()), 0, INT32_MAX));
-        const SavedGameBytes bytes = EncodeSavedGame(saved);
-        // Written to a scratch copy and renamed over the old file, so a failed save keeps it whole.
-        QSaveFile file(SavedGameFile());
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-            file.commit();
-        }
-    } else if (QFile::exists(SavedGameFile())) {
-        QFile::remove(SavedGameFile());
+        // A failed save (full disk, unwritable folder) keeps the old file whole.
+        WriteSavedGame(SavedGameFile().toStdString(), saved);
+    } else {
+        RemoveFile(SavedGameFile().toStdString());
     }
     if (BackgroundMusic) StopMusic();
     BackgroundMusic = false;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "controls/formloader.h"
-#include "game/clock.h"
+#include "base/clock.h"
 #include "game/gamestate.h"
-#include "game/random.h"
+#include "base/random.h"
 #include "game/turnhost.h"
 #include "platform/form.h"
 #include "platform/label.h"

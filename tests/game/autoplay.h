@@ -4,9 +4,9 @@
 // the turn flow gives it (a bomb explodes; a row is scored and removed; otherwise three balls drop
 // and the rows through them are scored and removed one dropped cell at a time).
 
-#include "game/clock.h"
+#include "base/clock.h"
 #include "game/newgame.h"
-#include "game/random.h"
+#include "base/random.h"
 #include "game/rules.h"
 #include "game/turnhost.h"
 

@@ -1,6 +1,6 @@
 #include "boardfixture.h"
 #include "fakes.h"
-#include "game/random.h"
+#include "base/random.h"
 #include "game/rules.h"
 
 #include <QTest>
