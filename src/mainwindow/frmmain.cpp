@@ -26,9 +26,8 @@ const QString SettingsSection = QStringLiteral("Settings");
 
 }  // namespace
 
-frmMain::frmMain(const Clock& clock, QWidget* parent) : Form(parent), clock_(clock), random_(clock)
+frmMain::frmMain(ProgramState& state, const Clock& clock, QWidget* parent) : Form(parent), state_(state), clock_(clock)
 {
-    random_.Seed(static_cast<std::uint64_t>(clock.Now() * 86400.0) ^ static_cast<std::uint64_t>(QApplication::applicationPid()));
     controls_ = LoadForm(*this, LoadWindowDesign(QStringLiteral("frmMain")));
     BindControls();
 }
@@ -87,29 +86,33 @@ QString frmMain::Load()
     // No region to cut: the window is frameless at the size of its face. A missing data folder is
     // made first, so that the high-score file and the saved game can be written there.
     QDir().mkpath(DataFolder());
+    CIniFile& SettingsIni = state_.SettingsIni;
+    SoundState& sounds = state_.Sounds;
+    GameState& game = state_.Game;
     SettingsIni.File = ProgramFile(QStringLiteral("\\data\\set.ini"));
-    BackgroundMusic = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("BackgroundMusic"), false));
-    Music.Sound = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("Sound"), false));
-    if (Music.Sound) Music.EffectPlayer();  // opens the sound device now, not at the first effect
+    sounds.BackgroundMusic =
+        SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("BackgroundMusic"), false));
+    sounds.Sound = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("Sound"), false));
+    if (sounds.Sound) Music.EffectPlayer();  // opens the sound device now, not at the first effect
 
-    MusicTrack = 0;
-    if (BackgroundMusic) timMusic->SetEnabled(true);
+    sounds.MusicTrack = 0;
+    if (sounds.BackgroundMusic) timMusic->SetEnabled(true);
 
     const std::filesystem::path data = DataFolder().toStdString();
-    summaries_ = SummarizeTopList(ReadTopList(data, random_, clock_));
+    state_.Scores.Summaries = SummarizeTopList(ReadTopList(data, state_.Random, clock_));
 
-    game_.LinePoints = DefaultLinePoints;
+    game.LinePoints = DefaultLinePoints;
     skin_.BallStyle = 1;
-    game_.GameLevel = SettingToLevel(SettingsIni.GetSetting(SettingsSection, QStringLiteral("GameLevel"), 1));
-    OptionLevel = game_.GameLevel;
+    game.GameLevel = SettingToLevel(SettingsIni.GetSetting(SettingsSection, QStringLiteral("GameLevel"), 1));
+    OptionLevel = game.GameLevel;
     AutoSave = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("AutoSave"), false));
 
     const LoadResult sheet = LoadBallSkin(*surfaces_, skin_);
     if (!sheet.ok) return sheet.error;
 
     const bool resume = AutoSave && QFile::exists(SavedGameFile());
-    StartGame(game_, turn_, random_, clock_, *this, resume ? StartMode::Resume : StartMode::NewGame,
-              summaries_.TopMax[static_cast<std::size_t>(game_.GameLevel)], SavedGameFile().toStdString());
+    StartGame(game, state_.Turn, state_.Random, clock_, *this, resume ? StartMode::Resume : StartMode::NewGame,
+              state_.Scores.Summaries.TopMax[static_cast<std::size_t>(game.GameLevel)], SavedGameFile().toStdString());
     return {};
 }
 
@@ -117,13 +120,14 @@ void frmMain::CloseStep()
 {
     if (closed_) return;
     closed_ = true;
-    if (AutoSave && !game_.IsGameOver && game_.FreeCells > 3) {
+    const GameState& game = state_.Game;
+    if (AutoSave && !game.IsGameOver && game.FreeCells > 3) {
         SavedGame saved;
-        saved.Board = game_.Board;
-        saved.Score = game_.Score;
+        saved.Board = game.Board;
+        saved.Score = game.Score;
         // A clock set back during the game must not give a negative playing time.
         saved.PlaySeconds = static_cast<std::int32_t>(
-            std::clamp<long long>(SecondsBetween(game_.StartTime, clock_.Now()), 0, INT32_MAX));
+            std::clamp<long long>(SecondsBetween(game.StartTime, clock_.Now()), 0, INT32_MAX));
         const SavedGameBytes bytes = EncodeSavedGame(saved);
         // Written to a scratch copy and renamed over the old file, so a failed save keeps it whole.
         QSaveFile file(SavedGameFile());
@@ -134,8 +138,8 @@ void frmMain::CloseStep()
     } else if (QFile::exists(SavedGameFile())) {
         QFile::remove(SavedGameFile());
     }
-    if (BackgroundMusic) StopMusic();
-    BackgroundMusic = false;
+    if (state_.Sounds.BackgroundMusic) StopMusic();
+    state_.Sounds.BackgroundMusic = false;
 }
 
 void frmMain::StopMusic() { timMusic->SetEnabled(false); }
@@ -174,14 +178,14 @@ void frmMain::DrawScore(std::int16_t score)
     picScore[0]->Refresh();
 }
 
-void frmMain::DrawBoard() { ::DrawBoard(*surfaces_, game_, skin_); }
+void frmMain::DrawBoard() { ::DrawBoard(*surfaces_, state_.Game, skin_); }
 
-void frmMain::DrawNextBalls() { ::DrawNextBalls(*surfaces_, game_); }
+void frmMain::DrawNextBalls() { ::DrawNextBalls(*surfaces_, state_.Game); }
 
 void frmMain::EnableBoard() { picMain->setEnabled(true); }
 
 void frmMain::GameOver()
 {
-    game_.IsGameOver = true;
+    state_.Game.IsGameOver = true;
     picMain->setEnabled(false);
 }

@@ -7,14 +7,6 @@
 #include <charconv>
 #include <cstdlib>
 
-SheetCell CellOfValue(CellValue v)
-{
-    if (v >= 1 && v <= 8) return {static_cast<std::int16_t>(v), 1};
-    if (v >= 11 && v <= 19) return {static_cast<std::int16_t>(v - 10), 6};
-    if (v == CrossBomb || v == DiagonalBomb) return {static_cast<std::int16_t>(v - 10), 1};
-    return {};
-}
-
 void DrawCellBackground(const MainSurfaces& surfaces, int x, int y)
 {
     surfaces.picMain.PaintPicture(surfaces.picBack.Image(), (x - 1) * CellSize, (y - 1) * CellSize, CellSize,

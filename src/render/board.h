@@ -33,14 +33,6 @@ struct BallSkin {
     std::int16_t BallStyle = 1;
 };
 
-// Row and column (from 1) of a value's cell in the ball sheet; row 0 for values never drawn
-// from it (the empty cell and the obstacle).
-struct SheetCell {
-    std::int16_t row = 0;
-    std::int16_t column = 0;
-};
-SheetCell CellOfValue(CellValue v);
-
 // Background tile (0 or 1) of board cell (x, y): tile 0 where x + y is even.
 constexpr int BackTileOf(int x, int y) { return (9 * x + y) % 2; }
 

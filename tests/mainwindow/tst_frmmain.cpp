@@ -1,5 +1,6 @@
 #include "controls/buttonex.h"
 #include "fixedclock.h"
+#include "boardprint.h"
 #include "game/savedgame.h"
 #include "mainwindow/frmmain.h"
 #include "platform/formtimer.h"
@@ -113,7 +114,8 @@ private:
 void FrmMainTest::FaceMatchesTheDesign()
 {
     ProgramFolderFixture folder;
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.size(), QSize(530, 390));
     QCOMPARE(window.windowTitle(), QString("Vantorix 1.10"));
     QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
@@ -142,7 +144,8 @@ void FrmMainTest::FaceMatchesTheDesign()
 void FrmMainTest::MinimiseButtonKeepsTheGameRunning()
 {
     ProgramFolderFixture folder;
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -161,11 +164,12 @@ void FrmMainTest::MinimiseButtonKeepsTheGameRunning()
 void FrmMainTest::FirstStartWithoutSettings()
 {
     ProgramFolderFixture folder;
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     QCOMPARE(int(window.Game().GameLevel), 1);
-    QVERIFY(!window.BackgroundMusic);
-    QVERIFY(!window.Music.Sound);
+    QVERIFY(!window.State().Sounds.BackgroundMusic);
+    QVERIFY(!window.State().Sounds.Sound);
     QVERIFY(!window.AutoSave);
     QCOMPARE(int(window.Game().FreeCells), 78);
     QCOMPARE(window.Game().Board.CountEmpty(), 78);
@@ -195,11 +199,12 @@ void FrmMainTest::UnreadableLevelIsLevelOne()
     QFETCH(int, expected);
     ProgramFolderFixture folder;
     folder.WriteSettings("[Settings]\r\nGameLevel=" + level + "\r\nsound = TRUE\r\n");
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     QCOMPARE(int(window.Game().GameLevel), expected);
     QCOMPARE(int(window.OptionLevel), expected);
-    QVERIFY(window.Music.Sound);
+    QVERIFY(window.State().Sounds.Sound);
 }
 
 void FrmMainTest::ResumesAndRewritesSavedGame()
@@ -210,7 +215,8 @@ void FrmMainTest::ResumesAndRewritesSavedGame()
     folder.WriteSavedGame(saved);
 
     FixedClock clock(clock_.Now());
-    frmMain window(clock);
+    ProgramState state(clock);
+    frmMain window(state, clock);
     QCOMPARE(window.Load(), QString());
     QCOMPARE(window.Game().Board, saved.Board);
     QCOMPARE(int(window.Game().Score), 140);
@@ -246,7 +252,8 @@ void FrmMainTest::SavesOnlyWithMoreThanThreeFreeCells()
     ProgramFolderFixture folder;
     folder.WriteSettings(autoSave ? "[Settings]\nAutoSave=True\n" : "[Settings]\n");
     folder.WriteSavedGame(BoardWithFreeCells(30));
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     const SavedGame position = BoardWithFreeCells(free, 77);
     window.Game().Board = position.Board;
@@ -269,7 +276,8 @@ void FrmMainTest::CloseButtonAndWindowCloseWriteTheSameFile()
         folder.WriteSettings("[Settings]\nAutoSave=True\n");
         folder.WriteSavedGame(BoardWithFreeCells(40, 250, 600));
         FixedClock clock(clock_.Now());
-        frmMain window(clock);
+        ProgramState state(clock);
+        frmMain window(state, clock);
         QCOMPARE(window.Load(), QString());
         window.show();
         // The game goes on after the resume: a ball moves, points are won, a minute passes.
@@ -301,7 +309,8 @@ void FrmMainTest::SavedGameIgnoredWithSavingOff()
 {
     ProgramFolderFixture folder;
     folder.WriteSavedGame(BoardWithFreeCells(40, 250, 600));
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     QCOMPARE(int(window.Game().Score), 0);  // a new game, not the saved one
     QCOMPARE(int(window.Game().FreeCells), 78);
@@ -313,7 +322,8 @@ void FrmMainTest::LevelFiveNewGamePlacesTheObstacle()
 {
     ProgramFolderFixture folder;
     folder.WriteSettings("[Settings]\nGameLevel=5\n");
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     int obstacles = 0;
     for (int x = 1; x <= 9; ++x)
@@ -341,7 +351,8 @@ void FrmMainTest::ReadsLevelFiveSummariesFromRecords33And40()
     QCOMPARE(TopRecordIndex(5, 1), 32);  // the 33rd record
     QCOMPARE(TopRecordIndex(5, 8), 39);  // the 40th
 
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     QCOMPARE(int(window.Summaries().TopMax[5]), 777);
     QCOMPARE(int(window.Summaries().TopMin[5]), 55);
@@ -352,7 +363,8 @@ void FrmMainTest::ReadsLevelFiveSummariesFromRecords33And40()
 void FrmMainTest::MissingBallSheetIsNamed()
 {
     ProgramFolderFixture folder(false);
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     const QString failure = window.Load();
     QVERIFY2(failure.contains("mainball1.bmp"), qPrintable(failure));
     QCOMPARE(window.Game().Board.CountEmpty(), 81);  // no game was started
