@@ -83,6 +83,26 @@ public:
     void DrawNextBalls() override;
     void EnableBoard() override;
     void GameOver() override;
+    void PaintCellTile(CellCode cell) override;
+    void DrawBallSprite(int x, int y, int row, int column) override;
+    void DrawStripFrame(TurnStrip strip, int x, int y, int frame) override;
+    void LoadDisappearStrip(CellValue v) override;
+    void SetTimerEnabled(TurnTimer timer, bool enabled) override;
+    bool TimerEnabled(TurnTimer timer) const override;
+    void SetTimerInterval(TurnTimer timer, int milliseconds) override;
+    void DisableBoard() override;
+    bool SoundOn() const override;
+    void PlayEffect(const char* fileName) override;
+    void ProcessPendingEvents() override;
+    bool WaitForAnimations() override;
+
+    // Board input and the turn timers; each forwards to the flow of the turn.
+    void picMain_MouseUp(Qt::MouseButton button, int x, int y);
+    void timBallJump_Timer();
+    void timMove_Timer();
+    void timDisappear_Timer();
+    void timNewThree_Timer();
+    void timScore_Timer();
 
     // The saved game and the data folder under the program folder.
     static QString SavedGameFile();
@@ -96,6 +116,7 @@ private:
     void cmdColse_Click();
     void cmdMin_Click();
     void StopMusic();
+    FormTimer* TimerOf(TurnTimer timer) const;
 
     ProgramState& state_;
     const Clock& clock_;

@@ -3,6 +3,7 @@
 #include "game/cell.h"
 #include "game/gamestate.h"
 
+#include <QImage>
 #include <QString>
 
 #include <array>
@@ -62,3 +63,7 @@ struct LoadResult {
 // Loads "Image/mainball<BallStyle>.bmp" of the program folder into picBall and takes its pixel
 // (0, 0) as skin.KeyColor. A missing or unreadable sheet leaves picBall and skin as they were.
 [[nodiscard]] LoadResult LoadBallSkin(const MainSurfaces& surfaces, BallSkin& skin);
+
+// A disappearing-row strip that shows the piece v whole in all 17 frames, on the key colour: what
+// a row is animated with when the strip file of its colour cannot be read.
+QImage RestingStrip(const MainSurfaces& surfaces, CellValue v, std::uint32_t key);
