@@ -64,7 +64,8 @@ int RunChild(int argc, char* argv[], bool game)
     InitPictures();
     SetProgramFolder(QString::fromLocal8Bit(qgetenv("VANTORIX_RUNTIME_DIR")));
     SystemClock clock;
-    frmMain window(clock);
+    ProgramState state(clock);
+    frmMain window(state, clock);
     if (!window.Load().isEmpty()) return 2;
     window.installEventFilter(&probe);
     window.show();

@@ -1,9 +1,11 @@
-// Vantorix: the application object, the pictures, and the main window, which runs the game.
+// Vantorix: the application object, the pictures, the program's state and the main window, which
+// shows the game and plays it.
 
 #include "base/clock.h"
 #include "mainwindow/frmmain.h"
 #include "platform/displaycheck.h"
 #include "platform/quitsignals.h"
+#include "mainwindow/programstate.h"
 #include "render/pictures.h"
 
 #include <QApplication>
@@ -24,7 +26,8 @@ int main(int argc, char* argv[])
     InitPictures();
 
     SystemClock clock;
-    frmMain window(clock);
+    ProgramState state(clock);
+    frmMain window(state, clock);
     const QString failure = window.Load();
     if (!failure.isEmpty()) {
         // Without its ball sheet the game cannot draw a board: say which file is wanting and stop.

@@ -9,8 +9,8 @@
 // path: every call opens, reads or writes and closes the file, so a value saved is on disk when
 // the call returns and every read sees the file as it is now.
 //
-// The program keeps one of these, SettingsIni, for "\data\set.ini"; the main window owns it for
-// the whole run and sets File at start-up before the first read.
+// The program keeps one of these, SettingsIni, for "\data\set.ini", in the state that main()
+// owns for the whole run; the main window sets File at start-up before the first read.
 class CIniFile {
 public:
     QString File;  // full path of the INI file

@@ -1,4 +1,5 @@
 #include "boardfixture.h"
+#include "boardprint.h"
 #include "fakes.h"
 #include "game/newgame.h"
 #include "base/random.h"
