@@ -7,9 +7,12 @@
 #include "game/turnhost.h"
 #include "platform/form.h"
 #include "render/board.h"
+#include "scores/dialogprotocol.h"
+#include "scores/scorestate.h"
 #include "scores/topfile.h"
 #include "services/inifile.h"
 #include "services/modulemusic.h"
+#include "services/msgprotocol.h"
 
 #include <QString>
 
@@ -42,7 +45,7 @@ public:
 
     GameState& Game() { return game_; }
     TurnState& Turn() { return turn_; }
-    const TopSummaries& Summaries() const { return summaries_; }
+    const TopSummaries& Summaries() const { return scores_.Summaries; }
     const BallSkin& Skin() const { return skin_; }
     CIniFile SettingsIni;
     ModuleMusic Music;
@@ -106,7 +109,9 @@ private:
     Random random_;
     GameState game_;
     TurnState turn_;
-    TopSummaries summaries_;
+    ScoreState scores_;
+    MsgProtocol msg_;
+    DialogProtocol dialog_;
     BallSkin skin_;
     FormControls controls_;
     std::unique_ptr<MainSurfaces> surfaces_;
