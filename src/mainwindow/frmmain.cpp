@@ -12,6 +12,7 @@
 #include "platform/surface.h"
 #include "render/sprite.h"
 #include "turn/turnflow.h"
+#include "scores/gameover.h"
 
 #include <QCoreApplication>
 
@@ -189,8 +190,8 @@ void frmMain::EnableBoard() { picMain->setEnabled(true); }
 
 void frmMain::GameOver()
 {
-    state_.Game.IsGameOver = true;
-    picMain->setEnabled(false);
+    ::GameOver(state_.Game, state_.Scores, state_.Msg, state_.Dialog, state_.Random, clock_, *this, *picMain, *labMax,
+               DataFolder().toStdString());
 }
 
 // Buttons as the board takes them: 1 left, 2 right, 4 middle.

@@ -8,6 +8,7 @@
 #include "platform/label.h"
 #include "render/board.h"
 #include "services/modulemusic.h"
+#include "services/msgprotocol.h"
 
 #include <QString>
 

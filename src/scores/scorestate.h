@@ -4,9 +4,9 @@
 
 #include <string>
 
-// The high-score state held for the whole run: the per-level summaries read at start-up and kept
-// in step with the file, and the name last entered for a new entry.
+// What the high-score code keeps for the whole run: the per-level summaries that tell at once
+// whether a score earns a place, and the name the player last confirmed on the name page.
 struct ScoreState {
     TopSummaries Summaries;
-    std::string PlayerName;
+    std::string PlayerName;  // UTF-8; empty until a name is confirmed, and again after a Cancel
 };

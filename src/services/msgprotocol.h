@@ -1,8 +1,7 @@
 #pragma once
 
-// The message box's protocol, held for the whole run: before a show, blYesNo chooses the Yes and
-// No buttons over a lone OK; after it, blValue holds the answer (Yes true).
+// The message box's calling protocol, kept outside the box so that it outlives every showing.
 struct MsgProtocol {
-    bool blYesNo = false;
-    bool blValue = false;
+    bool blYesNo = false;  // set by the caller: true for a question (OK and Cancel), false for a notice (OK)
+    bool blValue = false;  // the answer, read after the box has closed: true only when OK of a question closed it
 };

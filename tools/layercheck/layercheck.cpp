@@ -23,6 +23,7 @@ struct Table {
     std::vector<std::regex> confined;                       // library headers kept below
     std::set<std::string> confinedIn;                       // units the confined headers are checked in
     std::set<std::pair<std::string, std::string>> waived;   // (file, header) let through for now
+    std::map<std::string, std::string> placed;              // file -> unit, for windows' helpers not named frm*
 };
 
 std::vector<std::string> Words(const std::string& text)
@@ -56,6 +57,8 @@ bool ReadTable(const fs::path& path, Table& table, std::string& error)
             for (const std::string& pattern : rest) table.confined.emplace_back(pattern);
         } else if (head.size() == 1 && head[0] == "confined-in") {
             table.confinedIn.insert(rest.begin(), rest.end());
+        } else if (head.size() == 2 && head[0] == "place") {
+            for (const std::string& file : rest) table.placed[file] = head[1];
         } else if (head.size() == 2 && head[0] == "waive") {
             for (const std::string& header : rest) table.waived.emplace(head[1], header);
         } else if (head.size() == 1 || (head.size() == 2 && head[1] == "std")) {
@@ -81,6 +84,7 @@ std::string UnitOf(const std::string& relative, const Table& table)
 {
     const auto slash = relative.find('/');
     if (slash == std::string::npos) return "";
+    if (const auto placed = table.placed.find(relative); placed != table.placed.end()) return placed->second;
     const std::string folder = relative.substr(0, slash);
     const std::string name = fs::path(relative).filename().string();
     if (name.rfind("frm", 0) == 0 && table.allowed.count(folder + "/frm")) return folder + "/frm";
