@@ -1,5 +1,6 @@
 #include "controls/buttonex.h"
 
+#include "controls/skinsize.h"
 #include "platform/color.h"
 #include "platform/form.h"
 #include "platform/formloader.h"
@@ -25,8 +26,6 @@ constexpr std::int32_t DefaultPictureOffset = 0;
 constexpr std::uint32_t DefaultTransparentColor = 0xFF0000u;  // pure blue
 constexpr std::int32_t DefaultValue = 1;                      // Up
 
-// Skins are sized through HIMETRIC / 1.76 twips: 114 pixels = 3016 HIMETRIC = 1713.6 twips = 114 pixels.
-constexpr float HimetricPerTwip = 1.76f;
 
 bool IsSet(const PictureRef& picture) { return picture != nullptr; }
 
@@ -401,8 +400,8 @@ void ButtonEx::DrawSkin(ButtonState state, bool focus)
     SetBackground(false, skin);
     if (!skin->HasImage()) return;
     SetShapeMask(skin);
-    SetOuterSizeTwips(static_cast<float>(skin->Width()) / HimetricPerTwip,
-                      static_cast<float>(skin->Height()) / HimetricPerTwip);
+    // The skin gives the control its size.
+    ResizeControl(ButtonPixelsOfSkin(skin->PixelWidth()), ButtonPixelsOfSkin(skin->PixelHeight()));
 }
 
 void ButtonEx::DrawPicture(ButtonState state)
@@ -478,11 +477,6 @@ void ButtonEx::DrawHighlight()
 }
 
 void ButtonEx::Refresh() { repaint(); }
-
-void ButtonEx::SetOuterSizeTwips(float widthTwips, float heightTwips)
-{
-    ResizeControl(PixelsFromTwips(widthTwips), PixelsFromTwips(heightTwips));
-}
 
 void ButtonEx::HandleResize() { DrawButton(ButtonState::Up); }
 

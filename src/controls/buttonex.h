@@ -162,7 +162,6 @@ private:
     void DrawCaption(ButtonState state);
     void DrawTransparent(QImage& destination, const PictureBox& source, int x, int y, int sx, int sy, int width,
                          int height, std::uint32_t keyColor);
-    void SetOuterSizeTwips(float width, float height);
 
     // Events.
     void RaiseEventByName(ButtonEvent event, const ButtonEventArgs& args = ButtonEventArgs());

@@ -102,6 +102,42 @@ void FormControls::Add(const QString& name, int index, QObject* control)
     controls_.insert(Key(name, index), control);
 }
 
+namespace {
+
+// Makes one control in its container, which is already made, and adds it to the window's controls.
+void LoadControl(const ControlDesign& control, FormControls& controls, Form& form, const WindowDesign& design,
+                 const ControlKinds& kinds)
+{
+    if (control.Kind == ControlKind::Timer) {
+        auto* timer = new FormTimer(control.Properties.ReadInt(QStringLiteral("interval"), 0), &form);
+        timer->SetEnabled(control.Properties.ReadBool(QStringLiteral("enabled"), false));
+        controls.Add(control.Name, control.Index, timer);
+        return;
+    }
+    QWidget* container = &form;
+    if (!control.Container.isEmpty()) {
+        container = qobject_cast<QWidget*>(controls.Find(control.Container));
+        if (!container) {
+            qWarning("%s: %s lies in %s, which is not a window", qPrintable(design.Window), qPrintable(control.Name),
+                     qPrintable(control.Container));
+            return;
+        }
+    }
+    const ControlFactory* factory = kinds.Find(control.Kind);
+    QWidget* widget = factory ? (*factory)(control, container, form) : MakePlatformWidget(control, container);
+    if (!widget) {
+        qWarning("%s: %s is of a kind that nothing makes (%s)", qPrintable(design.Window), qPrintable(control.Name),
+                 qPrintable(ControlKindName(control.Kind)));
+        return;
+    }
+    if (control.Font) widget->setFont(control.Font->ToQFont());
+    if (!control.ToolTip.isEmpty()) widget->setToolTip(control.ToolTip);
+    widget->setVisible(control.Visible);
+    controls.Add(control.Name, control.Index, widget);
+}
+
+}  // namespace
+
 FormControls LoadForm(Form& form, const WindowDesign& design, const ControlKinds& kinds)
 {
     const PropertyBag& own = design.Properties;
@@ -115,33 +151,24 @@ FormControls LoadForm(Form& form, const WindowDesign& design, const ControlKinds
     if (width > 0 && height > 0) form.setFixedSize(width, height);
 
     FormControls controls;
-    for (const ControlDesign& control : design.Controls) {
-        if (control.Kind == ControlKind::Timer) {
-            auto* timer = new FormTimer(control.Properties.ReadInt(QStringLiteral("interval"), 0), &form);
-            timer->SetEnabled(control.Properties.ReadBool(QStringLiteral("enabled"), false));
-            controls.Add(control.Name, control.Index, timer);
-            continue;
-        }
-        QWidget* container = &form;
-        if (!control.Container.isEmpty()) {
-            container = qobject_cast<QWidget*>(controls.Find(control.Container));
-            if (!container) {
-                qWarning("%s: %s lies in %s, which the design does not have", qPrintable(design.Window),
-                         qPrintable(control.Name), qPrintable(control.Container));
-                continue;
+    // A control comes after its container; one listed before it waits for the next pass.
+    std::vector<const ControlDesign*> pending;
+    for (const ControlDesign& control : design.Controls) pending.push_back(&control);
+    for (bool progress = true; progress && !pending.empty();) {
+        progress = false;
+        std::vector<const ControlDesign*> waiting;
+        for (const ControlDesign* control : pending) {
+            if (control->Container.isEmpty() || controls.Find(control->Container)) {
+                LoadControl(*control, controls, form, design, kinds);
+                progress = true;
+            } else {
+                waiting.push_back(control);
             }
         }
-        const ControlFactory* factory = kinds.Find(control.Kind);
-        QWidget* widget = factory ? (*factory)(control, container, form) : MakePlatformWidget(control, container);
-        if (!widget) {
-            qWarning("%s: %s is of a kind that nothing makes (%s)", qPrintable(design.Window), qPrintable(control.Name),
-                     qPrintable(ControlKindName(control.Kind)));
-            continue;
-        }
-        if (control.Font) widget->setFont(control.Font->ToQFont());
-        if (!control.ToolTip.isEmpty()) widget->setToolTip(control.ToolTip);
-        widget->setVisible(control.Visible);
-        controls.Add(control.Name, control.Index, widget);
+        pending.swap(waiting);
     }
+    for (const ControlDesign* control : pending)
+        qWarning("%s: %s lies in %s, which the design does not have", qPrintable(design.Window),
+                 qPrintable(control->Name), qPrintable(control->Container));
     return controls;
 }

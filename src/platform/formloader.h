@@ -51,6 +51,7 @@ private:
 };
 
 // Gives the window its design (back colour, picture, caption) and creates every control of the
-// design in its container, in design order (later controls lie above earlier ones). A control
-// whose container is not in the design, or whose kind nobody makes, is left out with a warning.
+// design in its container, in design order (later controls lie above earlier ones); a control
+// listed before its container is made after it. A control whose container is not in the design,
+// or whose kind nobody makes, is left out with a warning.
 FormControls LoadForm(Form& form, const WindowDesign& design, const ControlKinds& kinds);

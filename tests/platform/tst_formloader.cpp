@@ -40,6 +40,7 @@ private slots:
     void PlatformKindsNeedNoRegistry();
     void RegisteredKindIsMadeInItsContainer();
     void LaterRegistrationReplaces();
+    void ContainerListedLaterStillHolds();
 };
 
 void FormLoaderTest::PlatformKindsNeedNoRegistry()
@@ -92,6 +93,22 @@ void FormLoaderTest::LaterRegistrationReplaces()
     const FormControls controls = LoadForm(form, ProbeDesign(), kinds);
     QCOMPARE(made, 2);
     QCOMPARE(controls.Get<QLabel>("labText")->text(), QString("mine"));  // the program's label, not the platform's
+}
+
+void FormLoaderTest::ContainerListedLaterStillHolds()
+{
+    WindowDesign design;
+    QVERIFY(ParseWindowDesign(R"({ "window": "frmOrder", "controls": [
+        { "name": "labInner", "kind": "label", "container": "picOuter", "left": 1, "top": 2, "width": 3, "height": 4 },
+        { "name": "labLost", "kind": "label", "container": "picNowhere", "left": 0, "top": 0, "width": 1, "height": 1 },
+        { "name": "picOuter", "kind": "surface", "left": 0, "top": 0, "width": 50, "height": 50 } ] })",
+                              design));
+    Form form;
+    QTest::ignoreMessage(QtWarningMsg, "frmOrder: labLost lies in picNowhere, which the design does not have");
+    const FormControls controls = LoadForm(form, design, ControlKinds());
+    QVERIFY(controls.Get<QLabel>("labInner"));
+    QCOMPARE(controls.Get<QLabel>("labInner")->parentWidget(), controls.Get<Surface>("picOuter"));
+    QVERIFY(!controls.Find("labLost"));
 }
 
 QTEST_MAIN(FormLoaderTest)
