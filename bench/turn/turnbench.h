@@ -3,7 +3,7 @@
 // The real main window on a board of our choosing, in a program folder of its own that holds the
 // pictures the build made, for the turn benchmarks.
 
-#include "game/clock.h"
+#include "base/clock.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/programstate.h"
 #include "platform/programfolder.h"

@@ -4,6 +4,8 @@
 #include "platform/imagecontrol.h"
 
 #include "platform/label.h"
+
+#include <QApplication>
 #include <QPointer>
 
 frmMsg::frmMsg(MsgProtocol& protocol, QWidget* owner) : Form(owner), protocol_(protocol)
@@ -57,8 +59,11 @@ void frmMsg::showEvent(QShowEvent* event)
 bool ShowUntilClosed(Form& window)
 {
     const QPointer<Form> alive(&window);
+    const QPointer<QWidget> active = QApplication::activeWindow();
     window.ShowModal();
     if (!alive || window.isVisible()) return false;
+    // The window that had the keys gets them back, also where no window manager hands them on.
+    if (active && active->isVisible()) active->activateWindow();
     // Quitting closes every window, the owner too: a window that hid because its owner went is no answer.
     const QWidget* owner = window.parentWidget();
     return !owner || owner->window()->isVisible();
