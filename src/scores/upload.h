@@ -30,9 +30,6 @@ std::string PercentEncode(std::string_view text);
 // A text without its trailing blanks and NULs; those before the last other character stay.
 std::string TrimPadding(std::string_view text);
 
-// The record's day as "yyyy-mm-dd" (a damaged date is taken into the years 100..9999).
-std::string FormatUploadDate(double recordDate);
-
 // The address of the upload of one record of list level (1..6): the server's base address,
 // the upload path and the query level, playername, upscore, update, uptime, address.
 std::string BuildUploadUrl(std::string_view serverBase, std::int16_t level, const TopRecord& record,

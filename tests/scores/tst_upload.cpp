@@ -2,7 +2,7 @@
 #include "game/random.h"
 #include "httptestserver.h"
 #include "platform/httppost.h"
-#include "scores/playtime.h"
+#include "scores/toptext.h"
 #include "scores/topfile.h"
 #include "scores/topname.h"
 #include "scores/upload.h"
