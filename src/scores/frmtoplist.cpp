@@ -8,6 +8,7 @@
 #include "platform/shellopen.h"
 #include "platform/surface.h"
 #include "platform/systemcolor.h"
+#include "scores/frmdialog.h"
 #include "scores/scoreserver.h"
 #include "scores/topfile.h"
 #include "scores/topname.h"
@@ -62,6 +63,7 @@ frmTopList::frmTopList(std::int16_t gameLevel, TopListContext& context, QWidget*
         Label5[at] = c.Get<QLabel>(QStringLiteral("Label5"), i);
         // Without its labels a row could not be shown: a design fault the tests catch.
         Q_ASSERT(Label1[at] && Label2[at] && Label3[at] && Label4[at] && Label5[at]);
+        Label1[at]->adjustSize();
     }
     labnet = c.Get<QLabel>(QStringLiteral("labnet"), 20);
     for (int i = 0; i < 5; ++i) cmdLevel[static_cast<std::size_t>(i)] = c.Get<ButtonEx>(QStringLiteral("cmdLevel"), i);
@@ -87,7 +89,7 @@ frmTopList::frmTopList(std::int16_t gameLevel, TopListContext& context, QWidget*
 
 void frmTopList::Form_Load(std::int16_t gameLevel)
 {
-    const TopList records = ReadTopList(context_.DataFolder, context_.random, context_.clock);
+    const TopList records = ReadTopList(context_.Files.DataFolder, context_.Files.random, context_.Files.clock);
     for (int i = 0; i < TopRecordCount; ++i) ShowRecord(i, records[static_cast<std::size_t>(i)]);
     CurrentList = static_cast<std::int16_t>(std::clamp<int>(gameLevel, 1, 5) - 1);
     ShowPage(CurrentList);
@@ -122,12 +124,12 @@ void frmTopList::cmdClear_Click()
 
 void frmTopList::ResetTopList()
 {
-    context_.random.Reseed();
+    context_.Files.random.Reseed();
     const int first = TopSlotCount * CurrentList;
     TopList written;
-    const bool ok = RewriteTopList(context_.DataFolder, context_.random, context_.clock, [&](TopList& records) {
+    const bool ok = RewriteTopList(context_.Files.DataFolder, context_.Files.random, context_.Files.clock, [&](TopList& records) {
         for (int i = first; i < first + TopSlotCount; ++i)
-            records[static_cast<std::size_t>(i)] = MakeDefaultTopRecord(context_.random, context_.clock);
+            records[static_cast<std::size_t>(i)] = MakeDefaultTopRecord(context_.Files.random, context_.Files.clock);
         written = records;
     });
     // A file that could not be rewritten keeps its entries, and so do the rows.
@@ -143,7 +145,7 @@ void frmTopList::cmdUpLoad_Click()
 
 void frmTopList::cmdColse_Click() { hide(); }
 
-void frmTopList::labnet_Click() { ShellOpen(OnlineListUrl(context_.SettingsIni)); }
+void frmTopList::labnet_Click() { ShellOpen(OnlineListUrl(context_.Files.SettingsIni)); }
 
 bool frmTopList::eventFilter(QObject* watched, QEvent* event)
 {
@@ -166,5 +168,12 @@ void ShowTopList(std::int16_t gameLevel, TopListContext& context, QWidget* owner
     delete window.data();  // unloaded: the next showing loads afresh
     if (!upLoad) return;
     DoEvents();
-    if (context.ShowUpLoadPage) context.ShowUpLoadPage();
+    ShowUpLoadPage(context);
+}
+
+void ShowUpLoadPage(TopListContext& context)
+{
+    context.Dialog.ShowFormType = ShowUpLoad;
+    ShowDialog(context.Dialog, context.PlayerName, context.Msg, nullptr,
+               [&context](frmDialog& dialog) { UpLoadScores(dialog, context.Files); });
 }

@@ -2,30 +2,26 @@
 
 #include "controls/formloader.h"
 #include "platform/form.h"
+#include "scores/dialogprotocol.h"
+#include "scores/scoreupload.h"
 #include "scores/toprecord.h"
 #include "services/msgprotocol.h"
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <functional>
+#include <string>
 
 class ButtonEx;
-class CIniFile;
-class Clock;
 class ImageControl;
 class QLabel;
-class Random;
 class Surface;
 
 // What the high-score window works with; all of it is owned by main() and outlives the window.
 struct TopListContext {
-    std::filesystem::path DataFolder;  // where toplist.txt lies
-    Random& random;
-    const Clock& clock;
-    const CIniFile& SettingsIni;       // the score server's address
-    MsgProtocol& Msg;                  // the reset question
-    std::function<void()> ShowUpLoadPage;  // the dialog's upload page, shown without owner
+    ScoreUploadContext Files;  // the high-score file, the generator, the clock, the settings
+    MsgProtocol& Msg;          // the reset question
+    DialogProtocol& Dialog;    // the upload page
+    std::string& PlayerName;   // the dialog's remembered name, untouched by the upload page
 };
 
 // The high-score window: the lists of the five levels one page at a time, a level button per page,
@@ -82,3 +78,6 @@ private:
 // The whole showing: the window loaded afresh, modal over owner until it closes, then destroyed;
 // when its upload button closed it, pending events run once and the upload page opens.
 void ShowTopList(std::int16_t gameLevel, TopListContext& context, QWidget* owner);
+
+// The dialog's upload page, shown modally without owner, its upload button running the upload.
+void ShowUpLoadPage(TopListContext& context);

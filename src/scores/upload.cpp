@@ -118,7 +118,7 @@ std::string BuildUploadUrl(std::string_view serverBase, std::int16_t level, cons
 
 UploadOutcome UpLoadScores(const std::filesystem::path& dataFolder, std::string_view serverBase,
                            std::string_view address, Random& random, const Clock& clock, const UploadPost& post,
-                           const UploadProgress& progress)
+                           const UploadProgress& progress, const UploadLevel& setLevel)
 {
     UploadOutcome outcome;
     // The address as it was when the upload started goes with every entry.
@@ -127,8 +127,9 @@ UploadOutcome UpLoadScores(const std::filesystem::path& dataFolder, std::string_
     outcome.Written = RewriteTopList(dataFolder, random, clock, [&](TopList& records) {
         if (progress) progress(2);
         for (int r = 1; r <= TopRecordCount; ++r) {
-            TopRecord& record = records[static_cast<std::size_t>(r - 1)];
             const auto level = static_cast<std::int16_t>((r - 1) / TopSlotCount + 1);
+            if (setLevel) setLevel(level);
+            TopRecord& record = records[static_cast<std::size_t>(r - 1)];
             if (!record.Uploaded && outcome.FailedRecord == 0) {
                 if (post(BuildUploadUrl(base, level, record, sentAddress))) {
                     record.Uploaded = true;

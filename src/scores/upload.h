@@ -40,6 +40,8 @@ std::string BuildUploadUrl(std::string_view serverBase, std::int16_t level, cons
 using UploadPost = std::function<bool(const std::string& url)>;
 // Draws the progress bar at a step (2 when the file is open, then 3 to 50, one per record).
 using UploadProgress = std::function<void(std::int16_t value)>;
+// Told the level (1..6) of each record's list before the record is read.
+using UploadLevel = std::function<void(std::int16_t level)>;
 
 struct UploadOutcome {
     int Sent = 0;            // requests that completed, so entries now marked sent
@@ -53,4 +55,4 @@ struct UploadOutcome {
 // records after it are copied unchanged, so a dead server costs one timeout, not one per entry.
 UploadOutcome UpLoadScores(const std::filesystem::path& dataFolder, std::string_view serverBase,
                            std::string_view address, Random& random, const Clock& clock, const UploadPost& post,
-                           const UploadProgress& progress);
+                           const UploadProgress& progress, const UploadLevel& setLevel = {});

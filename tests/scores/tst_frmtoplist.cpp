@@ -1,5 +1,6 @@
 #include "controls/buttonex.h"
 #include "fixedclock.h"
+#include "httptestserver.h"
 #include "game/random.h"
 #include "modaldriver.h"
 #include "platform/imagecontrol.h"
@@ -7,6 +8,7 @@
 #include "platform/surface.h"
 #include "platform/systemcolor.h"
 #include "render/pictures.h"
+#include "scores/frmdialog.h"
 #include "scores/frmtoplist.h"
 #include "scores/scoreserver.h"
 #include "scores/topfile.h"
@@ -18,6 +20,7 @@
 #include <QDate>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -64,6 +67,7 @@ private slots:
     void OnlineListIsLevelOneOfTheServer_data();
     void OnlineListIsLevelOneOfTheServer();
     void UploadButtonClosesThenOpensTheUploadPage();
+    void UploadPageSendsToTheServerOfTheSettings();
     void CloseButtonClosesWithoutUpload();
 
 private:
@@ -76,7 +80,8 @@ private:
     Random random_{clock_, 11};
     CIniFile settings_;
     MsgProtocol msg_;
-    int upLoadPages_ = 0;
+    DialogProtocol dialog_;
+    std::string playerName_;
     std::vector<QUrl> opened_;
 };
 
@@ -88,8 +93,9 @@ void FrmTopListTest::init()
     QVERIFY(dir_->isValid());
     data_ = dir_->path().toStdString();
     settings_.File = dir_->filePath(QStringLiteral("set.ini"));
-    upLoadPages_ = 0;
     opened_.clear();
+    playerName_ = "Remembered";
+    dialog_.ShowFormType = ShowPlayerInfo;
     SetShellOpener([this](const QUrl& url) {
         opened_.push_back(url);
         return true;
@@ -120,7 +126,8 @@ QByteArray FrmTopListTest::FileBytes() const
 
 TopListContext FrmTopListTest::Context()
 {
-    return TopListContext{data_, random_, clock_, settings_, msg_, [this] { ++upLoadPages_; }};
+    return TopListContext{ScoreUploadContext{data_, random_, clock_, settings_, HttpTimeouts{}}, msg_, dialog_,
+                          playerName_};
 }
 
 void FrmTopListTest::FaceMatchesTheDesign()
@@ -298,19 +305,67 @@ void FrmTopListTest::UploadButtonClosesThenOpensTheUploadPage()
     TopListContext context = Context();
     QPointer<frmTopList> shown;
     bool windowGoneAtUpload = false;
-    context.ShowUpLoadPage = [&] {
-        windowGoneAtUpload = !shown;
-        ++upLoadPages_;
-    };
+    bool uploadPage = false;
+    bool owned = true;
     Watchdog dog;
     WhenModal<frmTopList>([&](frmTopList& window) {
         shown = &window;
+        WhenModal<frmDialog>([&](frmDialog& dialog) {
+            windowGoneAtUpload = !shown;
+            uploadPage = dialog.picSkin[ShowUpLoad]->isVisible() &&
+                         dialog.childAt(dialog.picSkin[ShowUpLoad]->geometry().bottomRight() - QPoint(2, 2)) ==
+                             dialog.picSkin[ShowUpLoad];
+            owned = dialog.parentWidget() != nullptr;
+            Click(dialog.cmdColse);
+        });
         Click(window.cmdUpLoad);
     });
     ShowTopList(1, context, nullptr);
     VERIFY_NO_WATCHDOG(dog);
-    QCOMPARE(upLoadPages_, 1);
     QVERIFY(windowGoneAtUpload);
+    QVERIFY(uploadPage);
+    QVERIFY(!owned);
+    QCOMPARE(dialog_.ShowFormType, ShowUpLoad);
+    QCOMPARE(playerName_, std::string("Remembered"));
+}
+
+void FrmTopListTest::UploadPageSendsToTheServerOfTheSettings()
+{
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) qunsetenv(name);
+    HttpTestServer server;
+    settings_.SaveSetting(QStringLiteral("Settings"), QStringLiteral("ScoreServer"), QString::fromStdString(server.Base()));
+    // Two unsent entries among sent ones: records 4 and 20 (lists 1 and 3).
+    TopList records = ReadTopList(data_, random_, clock_);
+    for (std::size_t i = 0; i < records.size(); ++i) records[i].Uploaded = i != 3 && i != 19;
+    QVERIFY(WriteTopList(data_, records));
+
+    TopListContext context = Context();
+    Watchdog dog;
+    std::int16_t lastLevel = 0;
+    QColor barEnd;
+    WhenModal<frmDialog>([&](frmDialog& dialog) {
+        dialog.txtAddress->setText(QStringLiteral("Köln & Co"));
+        Click(dialog.cmdUp);
+        lastLevel = dialog.upGameLevel;
+        barEnd = dialog.picProcess->Image().pixelColor(dialog.picProcess->width() - 1, 5);
+        Click(dialog.cmdColse);
+    });
+    ShowUpLoadPage(context);
+    VERIFY_NO_WATCHDOG(dog);
+
+    const auto requests = server.Requests();
+    QCOMPARE(requests.size(), std::size_t{2});
+    QCOMPARE(requests[0].Path, std::string("/vantorix/upload.asp"));
+    QVERIFY2(requests[0].Query.starts_with("level=1&playername=P4&upscore=400&update=2023-11-02&uptime=0h4m4s&"),
+             requests[0].Query.c_str());
+    QVERIFY(requests[1].Query.starts_with("level=3&playername=P20&"));
+    for (const RecordedRequest& request : requests) {
+        QVERIFY(request.Query.ends_with("&address=K%C3%B6ln%20%26%20Co"));
+        QCOMPARE(request.Header("Content-Type"), std::string("application/x-www-form-urlencoded"));
+    }
+    QCOMPARE(lastLevel, std::int16_t{6});
+    QCOMPARE(barEnd, QColor(0, 0, 0xC0));  // the bar ran to full: its last column is the end colour
+    for (const TopRecord& record : ReadTopList(data_, random_, clock_)) QVERIFY(record.Uploaded);
 }
 
 void FrmTopListTest::CloseButtonClosesWithoutUpload()
@@ -321,7 +376,6 @@ void FrmTopListTest::CloseButtonClosesWithoutUpload()
     WhenModal<frmTopList>([](frmTopList& window) { Click(window.cmdColse); });
     ShowTopList(5, context, nullptr);
     VERIFY_NO_WATCHDOG(dog);
-    QCOMPARE(upLoadPages_, 0);
     QCOMPARE(FileBytes(), before);
 }
 
