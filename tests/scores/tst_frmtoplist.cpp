@@ -331,7 +331,7 @@ void FrmTopListTest::UploadButtonClosesThenOpensTheUploadPage()
 
 void FrmTopListTest::UploadPageSendsToTheServerOfTheSettings()
 {
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) qunsetenv(name);
+    UnsetProxyEnvironment();
     HttpTestServer server;
     settings_.SaveSetting(QStringLiteral("Settings"), QStringLiteral("ScoreServer"), QString::fromStdString(server.Base()));
     // Two unsent entries among sent ones: records 4 and 20 (lists 1 and 3).

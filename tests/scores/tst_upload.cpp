@@ -99,8 +99,7 @@ private:
 
 void UploadTest::initTestCase()
 {
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
+    UnsetProxyEnvironment();
 }
 
 void UploadTest::init()
