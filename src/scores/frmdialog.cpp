@@ -153,9 +153,3 @@ std::uint32_t BlendColors(std::uint32_t lColor1, std::uint32_t lColor2, std::int
     }
     return result;
 }
-
-std::string TrimPadding(std::string_view text)
-{
-    const std::size_t end = text.find_last_not_of(std::string_view(" \0", 2));
-    return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
-}

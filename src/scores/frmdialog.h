@@ -3,6 +3,7 @@
 #include "controls/formloader.h"
 #include "platform/form.h"
 #include "scores/dialogprotocol.h"
+#include "scores/upload.h"  // TrimPadding, the upload's trim of a stored name
 #include "services/msgprotocol.h"
 
 #include <array>
@@ -72,6 +73,3 @@ std::uint32_t BlendColors(std::uint32_t lColor1, std::uint32_t lColor2, std::int
 
 // a / b, or 0 when b is 0.
 double SafeDivide(double a, double b);
-
-// The text without its trailing blanks and NULs, as a stored 20-character name is sent.
-std::string TrimPadding(std::string_view text);
