@@ -76,6 +76,7 @@ void frmMain::BindControls()
     SetTitleStrip(imgTitle);
     connect(cmdColse, &ButtonEx::Click, this, &frmMain::cmdColse_Click);
     connect(cmdMin, &ButtonEx::Click, this, &frmMain::cmdMin_Click);
+    connect(timMusic, &FormTimer::Timer, this, [this] { CheckMusicEnd(MusicControls()); });
 }
 
 QString frmMain::DataFolder() { return ProgramFile(QStringLiteral("\\data")); }
@@ -93,7 +94,7 @@ QString frmMain::Load()
     if (Music.Sound) Music.EffectPlayer();  // opens the sound device now, not at the first effect
 
     MusicTrack = 0;
-    if (BackgroundMusic) timMusic->SetEnabled(true);
+    if (BackgroundMusic) StartMusic(MusicControls());
 
     const std::filesystem::path data = DataFolder().toStdString();
     summaries_ = SummarizeTopList(ReadTopList(data, random_, clock_));
@@ -138,7 +139,7 @@ void frmMain::CloseStep()
     BackgroundMusic = false;
 }
 
-void frmMain::StopMusic() { timMusic->SetEnabled(false); }
+void frmMain::StopMusic() { ::StopMusic(MusicControls()); }
 
 void frmMain::closeEvent(QCloseEvent* event)
 {

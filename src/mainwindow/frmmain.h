@@ -10,6 +10,7 @@
 #include "scores/topfile.h"
 #include "services/inifile.h"
 #include "services/modulemusic.h"
+#include "services/music.h"
 
 #include <QString>
 
@@ -101,6 +102,7 @@ private:
     void cmdColse_Click();
     void cmdMin_Click();
     void StopMusic();
+    MusicControl MusicControls() { return {BackgroundMusic, MusicTrack, *timMusic, Music}; }
 
     const Clock& clock_;
     Random random_;
