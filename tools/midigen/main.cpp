@@ -43,6 +43,27 @@ int EachChord(int start, const char* chords, Accompany accompany)
     return at;
 }
 
+// How a song's closing chord is played, held for two bars.
+struct Ending {
+    int roll, rollFloor, rollNotes, rollSpread, rollVelocity;  // rolled upwards, a note every spread ticks
+    int bass, bassFloor, bassVelocity;                         // the root
+    int pad, padFloor, padVelocity;                            // three chord tones above the root
+};
+
+void CloseOnChord(Song& song, int at, const Chord& home, const Ending& e)
+{
+    const std::uint32_t held = Ticks(2 * song.EighthsPerBar());
+    const auto spread = static_cast<std::uint32_t>(e.rollSpread);
+    for (int index = 0; index < e.rollNotes; ++index)
+        song.TrackOf(e.roll).Note(Ticks(at) + static_cast<std::uint32_t>(index) * spread,
+                                  held - spread * static_cast<std::uint32_t>(e.rollNotes), song.Channel(e.roll),
+                                  ChordKey(home, e.rollFloor, index), e.rollVelocity - 3 * index);
+    song.TrackOf(e.bass).Note(Ticks(at), held - 60, song.Channel(e.bass), KeyAtOrAbove(home.root, e.bassFloor),
+                              e.bassVelocity);
+    for (int index = 1; index <= 3; ++index)
+        song.TrackOf(e.pad).Note(Ticks(at), held, song.Channel(e.pad), ChordKey(home, e.padFloor, index), e.padVelocity);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Track 0: bright and lilting.
 
@@ -104,13 +125,7 @@ Song GardenMorning()
     at = EachChord(at, outroChords, accompany);
 
     // The last chord: rolled on the guitar and held with the flute's tonic.
-    const Chord home = ParseChords("F.8").front();
-    for (int index = 0; index < 5; ++index)
-        song.TrackOf(guitar).Note(Ticks(at) + static_cast<std::uint32_t>(index) * 60, Ticks(2 * bar) - 60u * 5u,
-                                  song.Channel(guitar), ChordKey(home, 48, index), 56 - 3 * index);
-    song.TrackOf(bass).Note(Ticks(at), Ticks(2 * bar) - 60, song.Channel(bass), KeyAtOrAbove(home.root, 36), 76);
-    for (int index = 1; index <= 3; ++index)
-        song.TrackOf(strings).Note(Ticks(at), Ticks(2 * bar), song.Channel(strings), ChordKey(home, 55, index), 44);
+    CloseOnChord(song, at, ParseChords("F.8").front(), {guitar, 48, 5, 60, 56, bass, 36, 76, strings, 55, 44});
     song.Melody(flute, at, "F5.12", 64);
     song.EndAt(at + 2 * bar + 2);
     return song;
@@ -177,13 +192,7 @@ Song EveningTide()
     at = EachChord(at, outroChords, accompany);
 
     // The last chord: the harp rolls A minor up two octaves, held under the piano's low A.
-    const Chord home = ParseChords("Am.6").front();
-    for (int index = 0; index < 6; ++index)
-        song.TrackOf(harp).Note(Ticks(at) + static_cast<std::uint32_t>(index) * 80, Ticks(2 * bar) - 80u * 6u,
-                                song.Channel(harp), ChordKey(home, 45, index), 54 - 3 * index);
-    song.TrackOf(bass).Note(Ticks(at), Ticks(2 * bar) - 60, song.Channel(bass), KeyAtOrAbove(home.root, 33), 72);
-    for (int index = 1; index <= 3; ++index)
-        song.TrackOf(pad).Note(Ticks(at), Ticks(2 * bar), song.Channel(pad), ChordKey(home, 52, index), 42);
+    CloseOnChord(song, at, ParseChords("Am.6").front(), {harp, 45, 6, 80, 54, bass, 33, 72, pad, 52, 42});
     song.Melody(piano, at, "A4.6 E4.3 A3.3", 58, 0, 1.0);
     song.EndAt(at + 2 * bar + 2);
     return song;
