@@ -82,6 +82,7 @@ void frmMain::BindControls()
     connect(timDisappear, &FormTimer::Timer, this, &frmMain::timDisappear_Timer);
     connect(timNewThree, &FormTimer::Timer, this, &frmMain::timNewThree_Timer);
     connect(timScore, &FormTimer::Timer, this, &frmMain::timScore_Timer);
+    connect(timMusic, &FormTimer::Timer, this, [this] { CheckMusicEnd(MusicControls()); });
 }
 
 QString frmMain::DataFolder() { return ProgramFile(QStringLiteral("\\data")); }
@@ -108,7 +109,7 @@ QString frmMain::Load()
     if (sounds.Sound) Music.EffectPlayer();  // opens the sound device now, not at the first effect
 
     sounds.MusicTrack = 0;
-    if (sounds.BackgroundMusic) timMusic->SetEnabled(true);
+    if (sounds.BackgroundMusic) StartMusic(MusicControls());
 
     state_.Scores.Summaries = SummarizeTopList(ReadTopList(data, state_.Random, clock_));
 
@@ -150,7 +151,7 @@ void frmMain::CloseStep()
     state_.Sounds.BackgroundMusic = false;
 }
 
-void frmMain::StopMusic() { timMusic->SetEnabled(false); }
+void frmMain::StopMusic() { ::StopMusic(MusicControls()); }
 
 void frmMain::QueryUnload(bool&) { CloseStep(); }
 

@@ -9,6 +9,7 @@
 #include "render/board.h"
 #include "services/modulemusic.h"
 #include "services/msgprotocol.h"
+#include "services/music.h"
 
 #include <QString>
 
@@ -118,6 +119,7 @@ private:
     void cmdMin_Click();
     void StopMusic();
     FormTimer* TimerOf(TurnTimer timer) const;
+    MusicControl MusicControls() { return {state_.Sounds.BackgroundMusic, state_.Sounds.MusicTrack, *timMusic, Music}; }
 
     ProgramState& state_;
     const Clock& clock_;
