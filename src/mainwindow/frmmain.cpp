@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -49,6 +50,7 @@ void frmMain::BindControls()
     picScore = {c.Get<Surface>("picScore", 0), c.Get<Surface>("picScore", 1)};
     picNext = c.Get<Surface>("picNext");
     picEyes = c.Get<Surface>("picEyes");
+    imgEye = {c.Get<ImageControl>("imgEye", 0), c.Get<ImageControl>("imgEye", 1)};
     picMain = c.Get<Surface>("picMain");
     picOption = c.Get<Surface>("picOption");
     picBall = c.Get<Surface>("picBall");
@@ -69,13 +71,14 @@ void frmMain::BindControls()
     // build fault, caught by the tests.
     Q_ASSERT(picMain && picNext && picBall && picBack && picNoMove && picBomb && picBallDisappear && picScore[0] &&
              picScore[1] && labMax && timBallJump && timMove && timDisappear && timScore && timNewThree && timEye &&
-             timMusic && imgTitle && cmdColse && cmdMin);
+             timMusic && imgTitle && cmdColse && cmdMin && picEyes && imgEye[0] && imgEye[1]);
     surfaces_ = std::make_unique<MainSurfaces>(MainSurfaces{*picMain, *picNext, *picBall, *picBack, *picNoMove, *picBomb,
                                                             *picBallDisappear, picScore});
 
     SetTitleStrip(imgTitle);
     connect(cmdColse, &ButtonEx::Click, this, &frmMain::cmdColse_Click);
     connect(cmdMin, &ButtonEx::Click, this, &frmMain::cmdMin_Click);
+    connect(timEye, &FormTimer::Timer, this, &frmMain::timEye_Timer);
 }
 
 QString frmMain::DataFolder() { return ProgramFile(QStringLiteral("\\data")); }
@@ -154,6 +157,24 @@ void frmMain::cmdColse_Click()
 }
 
 void frmMain::cmdMin_Click() { showMinimized(); }
+
+void frmMain::timEye_Timer()
+{
+    // The face's screen corner and the pointer, read once for both eyes. The eyes run for the
+    // whole run, so a tick that sees nothing new moves nothing and repaints nothing.
+    const QPoint faceCorner = picEyes->mapToGlobal(QPoint(0, 0));
+    const QPoint pointerPos = QCursor::pos();
+    const EyePoint face{faceCorner.x(), faceCorner.y()};
+    const EyePoint pointer{pointerPos.x(), pointerPos.y()};
+    if (eyesPlaced_ && face == eyeFace_ && pointer == eyePointer_) return;
+    eyesPlaced_ = true;
+    eyeFace_ = face;
+    eyePointer_ = pointer;
+    const EyePoint left = PupilCornerOnScreen(LeftEye, face, pointer);
+    const EyePoint right = PupilCornerOnScreen(RightEye, face, pointer);
+    imgEye[0]->move(left.x, left.y);
+    imgEye[1]->move(right.x, right.y);
+}
 
 void frmMain::StopTurnTimers()
 {

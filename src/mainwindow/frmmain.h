@@ -5,6 +5,7 @@
 #include "game/gamestate.h"
 #include "game/random.h"
 #include "game/turnhost.h"
+#include "mainwindow/eyes.h"
 #include "platform/form.h"
 #include "render/board.h"
 #include "scores/topfile.h"
@@ -63,6 +64,7 @@ public:
     std::array<Surface*, 2> picScore{};
     Surface* picNext = nullptr;
     Surface* picEyes = nullptr;
+    std::array<ImageControl*, 2> imgEye{};
     Surface* picMain = nullptr;
     Surface* picOption = nullptr;
     Surface* picBall = nullptr;
@@ -100,6 +102,7 @@ private:
     void BindControls();
     void cmdColse_Click();
     void cmdMin_Click();
+    void timEye_Timer();
     void StopMusic();
 
     const Clock& clock_;
@@ -111,4 +114,8 @@ private:
     FormControls controls_;
     std::unique_ptr<MainSurfaces> surfaces_;
     bool closed_ = false;
+    // What the eyes were last placed for; a tick that sees the same face and pointer does nothing.
+    EyePoint eyeFace_;
+    EyePoint eyePointer_;
+    bool eyesPlaced_ = false;
 };
