@@ -1,0 +1,130 @@
+#include "httptestserver.h"
+#include "platform/httppost.h"
+
+#include <QTest>
+
+#include <chrono>
+
+namespace {
+
+const std::vector<std::string> FormHeader = {"Content-Type: application/x-www-form-urlencoded"};
+
+}  // namespace
+
+class HttpPostTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void PostCarriesQueryHeaderAndNoBody();
+    void AnyStatusCompletes_data();
+    void AnyStatusCompletes();
+    void OneRequestObjectServesMany();
+    void RefusedPortDoesNotComplete();
+    void SilentServerTimesOut();
+    void OtherSchemesAreNotSpoken_data();
+    void OtherSchemesAreNotSpoken();
+};
+
+void HttpPostTest::initTestCase()
+{
+    // A proxy from the environment would stand between the request and the local server.
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        qunsetenv(name);
+}
+
+void HttpPostTest::PostCarriesQueryHeaderAndNoBody()
+{
+    HttpTestServer server;
+    HttpRequest request;
+    const HttpReply reply = request.PostWithoutBody(server.Base() + "/vantorix/upload.asp?level=1&playername=A%26B",
+                                                    FormHeader);
+    QVERIFY2(reply.Completed, reply.Error.c_str());
+    QCOMPARE(reply.Status, 200L);
+
+    const auto requests = server.Requests();
+    QCOMPARE(requests.size(), std::size_t{1});
+    const RecordedRequest& r = requests[0];
+    QCOMPARE(r.Method, std::string("POST"));
+    QCOMPARE(r.Path, std::string("/vantorix/upload.asp"));
+    QCOMPARE(r.Query, std::string("level=1&playername=A%26B"));
+    QCOMPARE(r.HeaderCount("Content-Type"), 1);
+    QCOMPARE(r.Header("Content-Type"), std::string("application/x-www-form-urlencoded"));
+    QCOMPARE(r.Header("Content-Length"), std::string("0"));
+    QCOMPARE(r.Header("Expect"), std::string());
+    QVERIFY(r.Body.empty());
+}
+
+void HttpPostTest::AnyStatusCompletes_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("ok") << 200;
+    QTest::newRow("not found") << 404;
+    QTest::newRow("server error") << 500;
+    QTest::newRow("redirect is not followed") << 302;
+}
+
+void HttpPostTest::AnyStatusCompletes()
+{
+    QFETCH(int, status);
+    HttpTestServer server(HttpTestServer::Mode::Answer, status);
+    HttpRequest request;
+    const HttpReply reply = request.PostWithoutBody(server.Base() + "/x", FormHeader);
+    QVERIFY(reply.Completed);
+    QCOMPARE(reply.Status, static_cast<long>(status));
+    QCOMPARE(server.Requests().size(), std::size_t{1});
+}
+
+void HttpPostTest::OneRequestObjectServesMany()
+{
+    HttpTestServer server;
+    HttpRequest request;
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(request.PostWithoutBody(server.Base() + "/n?i=" + std::to_string(i), FormHeader).Completed);
+    const auto requests = server.Requests();
+    QCOMPARE(requests.size(), std::size_t{3});
+    for (int i = 1; i <= 3; ++i) {
+        QCOMPARE(requests[static_cast<std::size_t>(i - 1)].Query, "i=" + std::to_string(i));
+        QCOMPARE(requests[static_cast<std::size_t>(i - 1)].HeaderCount("Content-Type"), 1);
+    }
+}
+
+void HttpPostTest::RefusedPortDoesNotComplete()
+{
+    HttpRequest request;
+    const std::string url = "http://127.0.0.1:" + std::to_string(HttpTestServer::RefusedPort()) + "/x";
+    const HttpReply reply = request.PostWithoutBody(url, FormHeader);
+    QVERIFY(!reply.Completed);
+    QVERIFY(!reply.Error.empty());
+}
+
+void HttpPostTest::SilentServerTimesOut()
+{
+    HttpTestServer server(HttpTestServer::Mode::Silent);
+    HttpRequest request(HttpTimeouts{500, 800});
+    const auto start = std::chrono::steady_clock::now();
+    const HttpReply reply = request.PostWithoutBody(server.Base() + "/x", FormHeader);
+    const auto took = std::chrono::steady_clock::now() - start;
+    QVERIFY(!reply.Completed);
+    QCOMPARE(server.Requests().size(), std::size_t{1});
+    // Not a speed measure: a request that waited for an answer forever would never get here.
+    QVERIFY(took < std::chrono::seconds(30));
+}
+
+void HttpPostTest::OtherSchemesAreNotSpoken_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::newRow("file") << "file:///etc/hostname";
+    QTest::newRow("ftp") << "ftp://127.0.0.1/x";
+    QTest::newRow("gopher") << "gopher://127.0.0.1/x";
+}
+
+void HttpPostTest::OtherSchemesAreNotSpoken()
+{
+    QFETCH(QString, url);
+    HttpRequest request;
+    QVERIFY(!request.PostWithoutBody(url.toStdString(), FormHeader).Completed);
+}
+
+QTEST_GUILESS_MAIN(HttpPostTest)
+#include "tst_httppost.moc"
