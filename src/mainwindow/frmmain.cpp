@@ -3,19 +3,24 @@
 #include "controls/buttonex.h"
 #include "game/newgame.h"
 #include "game/savedgame.h"
+#include "mainwindow/links.h"
 #include "mainwindow/settingstext.h"
 #include "platform/formtimer.h"
 #include "platform/imagecontrol.h"
 #include "platform/programfolder.h"
+#include "platform/shellopen.h"
 #include "platform/surface.h"
+#include "services/frmmsg.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSaveFile>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <climits>
@@ -24,6 +29,20 @@
 namespace {
 
 const QString SettingsSection = QStringLiteral("Settings");
+
+QUrl WebSiteUrl() { return QUrl(QString::fromLatin1(WebSiteAddress)); }
+
+QUrl SupportMailUrl()
+{
+    QUrl mail(QStringLiteral("mailto:") + QString::fromLatin1(SupportMailAddress));
+    QUrlQuery subject;
+    subject.addQueryItem(QStringLiteral("subject"), QString::fromLatin1(SupportMailSubject));
+    mail.setQuery(subject);
+    return mail;
+}
+
+// The help page for players, installed beside the executable.
+QString HelpFile() { return ProgramFile(QStringLiteral("\\help\\index.html")); }
 
 }  // namespace
 
@@ -53,6 +72,10 @@ void frmMain::BindControls()
     imgEye = {c.Get<ImageControl>("imgEye", 0), c.Get<ImageControl>("imgEye", 1)};
     picMain = c.Get<Surface>("picMain");
     picOption = c.Get<Surface>("picOption");
+    for (int i = 0; i < 5; ++i) imgLevelSelect[static_cast<std::size_t>(i)] = c.Get<ImageControl>("imgLevelSelect", i);
+    imgMusicSelect = {c.Get<ImageControl>("imgMusicSelect", 0), c.Get<ImageControl>("imgMusicSelect", 1)};
+    imgSelect = c.Get<ImageControl>("imgSelect");
+    imgLink = {nullptr, c.Get<ImageControl>("imgLink", 1), c.Get<ImageControl>("imgLink", 2)};
     picBall = c.Get<Surface>("picBall");
     picBack = c.Get<Surface>("picBack");
     picNoMove = c.Get<Surface>("picNoMove");
@@ -79,6 +102,23 @@ void frmMain::BindControls()
     connect(cmdColse, &ButtonEx::Click, this, &frmMain::cmdColse_Click);
     connect(cmdMin, &ButtonEx::Click, this, &frmMain::cmdMin_Click);
     connect(timEye, &FormTimer::Timer, this, &frmMain::timEye_Timer);
+
+    // The options panel: a design without one of its controls is a build fault, caught by the tests.
+    Q_ASSERT(picOption && imgSelect && imgLink[1] && imgLink[2] && cmdNewGame && cmdGameSet && cmdSaveSet && cmdHelp);
+    connect(cmdNewGame, &ButtonEx::Click, this, &frmMain::cmdNewGame_Click);
+    connect(cmdGameSet, &ButtonEx::Click, this, &frmMain::cmdGameSet_Click);
+    connect(cmdSaveSet, &ButtonEx::Click, this, &frmMain::cmdSaveSet_Click);
+    connect(cmdHelp, &ButtonEx::Click, this, &frmMain::cmdHelp_Click);
+    for (int i = 0; i < 5; ++i) {
+        Q_ASSERT(imgLevelSelect[static_cast<std::size_t>(i)]);
+        connect(imgLevelSelect[static_cast<std::size_t>(i)], &ImageControl::Click, this, [this, i] { imgLevelSelect_Click(i); });
+    }
+    for (int i = 0; i < 2; ++i) {
+        Q_ASSERT(imgMusicSelect[static_cast<std::size_t>(i)]);
+        connect(imgMusicSelect[static_cast<std::size_t>(i)], &ImageControl::Click, this, [this, i] { imgMusicSelect_Click(i); });
+    }
+    for (int i = 1; i <= 2; ++i)
+        connect(imgLink[static_cast<std::size_t>(i)], &ImageControl::Click, this, [this, i] { imgLink_Click(i); });
 }
 
 QString frmMain::DataFolder() { return ProgramFile(QStringLiteral("\\data")); }
@@ -143,6 +183,18 @@ void frmMain::CloseStep()
 
 void frmMain::StopMusic() { timMusic->SetEnabled(false); }
 
+void frmMain::SwitchMusic(bool on)
+{
+    if (on) {
+        MusicTrack = 0;
+        BackgroundMusic = true;
+        timMusic->SetEnabled(true);
+    } else {
+        StopMusic();
+        BackgroundMusic = false;
+    }
+}
+
 void frmMain::closeEvent(QCloseEvent* event)
 {
     CloseStep();
@@ -205,4 +257,87 @@ void frmMain::GameOver()
 {
     game_.IsGameOver = true;
     picMain->setEnabled(false);
+}
+
+void frmMain::StartNewGame()
+{
+    StartGame(game_, turn_, random_, clock_, *this, StartMode::NewGame,
+              summaries_.TopMax[static_cast<std::size_t>(game_.GameLevel)], SavedGameFile().toStdString());
+}
+
+void frmMain::cmdNewGame_Click()
+{
+    picOption->hide();  // the pending choices are dropped, not applied
+    StartNewGame();
+    if (Music.Sound) {
+        Music.SoundFile = ProgramFile(QStringLiteral("\\Sounds\\1.wav"));
+        Music.PlayWave(Music.SoundFile, 0);
+    }
+}
+
+void frmMain::ShowOptionTicks()
+{
+    const OptionTicks ticks = TicksOf(Options());
+    const auto show = [this](ImageControl* box, bool ticked) { box->SetPicture(ticked ? imgSelect->Picture() : QImage()); };
+    for (std::size_t i = 0; i < imgLevelSelect.size(); ++i) show(imgLevelSelect[i], ticks.imgLevelSelect[i]);
+    for (std::size_t i = 0; i < imgMusicSelect.size(); ++i) show(imgMusicSelect[i], ticks.imgMusicSelect[i]);
+}
+
+void frmMain::cmdGameSet_Click()
+{
+    OpenOptions(Options(), BackgroundMusic, Music.Sound);
+    ShowOptionTicks();
+    picOption->show();
+}
+
+void frmMain::imgLevelSelect_Click(int Index)
+{
+    PickLevel(Options(), Index);
+    ShowOptionTicks();
+}
+
+void frmMain::imgMusicSelect_Click(int Index)
+{
+    ToggleOption(Options(), Index);
+    ShowOptionTicks();
+}
+
+void frmMain::cmdSaveSet_Click()
+{
+    const OptionApply apply = PlanApply(Options(), game_.GameLevel, BackgroundMusic);
+    if (apply.NewLevel) {
+        game_.GameLevel = *apply.NewLevel;
+        SettingsIni.SaveSetting(SettingsSection, QStringLiteral("GameLevel"), QString::number(game_.GameLevel));
+        StartNewGame();  // at once and without a sound: the board changes beneath the panel
+    }
+    if (apply.Music != MusicChange::None) SwitchMusic(apply.Music == MusicChange::Start);
+    Music.Sound = apply.Sound;
+    // Written at every apply; a settings file that cannot be written keeps the choices in memory.
+    SettingsIni.SaveSetting(SettingsSection, QStringLiteral("BackgroundMusic"), BooleanToSetting(apply.MusicSetting));
+    SettingsIni.SaveSetting(SettingsSection, QStringLiteral("Sound"), BooleanToSetting(apply.Sound));
+    picOption->hide();
+}
+
+void frmMain::cmdHelp_Click()
+{
+    const QFileInfo help(HelpFile());
+    if (!help.isFile()) {
+        ShowHelpFailure();
+        return;
+    }
+    ShellOpenChecked(QUrl::fromLocalFile(help.absoluteFilePath()), this, [this](bool opened) {
+        if (!opened) ShowHelpFailure();
+    });
+}
+
+void frmMain::ShowHelpFailure()
+{
+    ShowMsg(msg_, this, false, 52, QStringLiteral("Sorry,can't open the help file."));
+}
+
+void frmMain::imgLink_Click(int Index)
+{
+    // Failures are not reported: the player sees that no browser or mail program came up.
+    if (Index == 2) ShellOpen(WebSiteUrl());
+    else if (Index == 1) ShellOpen(SupportMailUrl());
 }

@@ -6,11 +6,13 @@
 #include "game/random.h"
 #include "game/turnhost.h"
 #include "mainwindow/eyes.h"
+#include "mainwindow/optionpanel.h"
 #include "platform/form.h"
 #include "render/board.h"
 #include "scores/topfile.h"
 #include "services/inifile.h"
 #include "services/modulemusic.h"
+#include "services/msgprotocol.h"
 
 #include <QString>
 
@@ -51,6 +53,9 @@ public:
     std::int16_t MusicTrack = 0;
     bool AutoSave = false;
     std::int16_t OptionLevel = 0;
+    // The panel's pending music and sound choices, set afresh each time it opens.
+    bool OptionMusic = false;
+    bool OptionSound = false;
 
     // The controls of the window, as its design data makes them.
     ImageControl* imgTitle = nullptr;
@@ -67,6 +72,10 @@ public:
     std::array<ImageControl*, 2> imgEye{};
     Surface* picMain = nullptr;
     Surface* picOption = nullptr;
+    std::array<ImageControl*, 5> imgLevelSelect{};
+    std::array<ImageControl*, 2> imgMusicSelect{};
+    ImageControl* imgSelect = nullptr;
+    std::array<ImageControl*, 3> imgLink{};  // imgLink(1) the mail, imgLink(2) the web site
     Surface* picBall = nullptr;
     Surface* picBack = nullptr;
     Surface* picNoMove = nullptr;
@@ -103,6 +112,18 @@ private:
     void cmdColse_Click();
     void cmdMin_Click();
     void timEye_Timer();
+    void cmdNewGame_Click();
+    void cmdGameSet_Click();
+    void imgLevelSelect_Click(int Index);
+    void imgMusicSelect_Click(int Index);
+    void cmdSaveSet_Click();
+    void cmdHelp_Click();
+    void imgLink_Click(int Index);
+    OptionChoices Options() { return {OptionLevel, OptionMusic, OptionSound}; }
+    void ShowOptionTicks();
+    void StartNewGame();
+    void SwitchMusic(bool on);
+    void ShowHelpFailure();
     void StopMusic();
 
     const Clock& clock_;
@@ -114,6 +135,7 @@ private:
     FormControls controls_;
     std::unique_ptr<MainSurfaces> surfaces_;
     bool closed_ = false;
+    MsgProtocol msg_;
     // What the eyes were last placed for; a tick that sees the same face and pointer does nothing.
     EyePoint eyeFace_;
     EyePoint eyePointer_;

@@ -8,6 +8,7 @@
 #include "render/pictures.h"
 #include "scores/topfile.h"
 #include "scores/toprecord.h"
+#include "programfolderfixture.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -21,49 +22,6 @@
 #include <memory>
 
 namespace {
-
-// A program folder of its own for each test, with the ball sheet the build made.
-class ProgramFolderFixture {
-public:
-    explicit ProgramFolderFixture(bool withSheet = true)
-    {
-        SetProgramFolder(dir_.path());
-        if (withSheet) {
-            QDir().mkpath(dir_.filePath("Image"));
-            const QString runtime = qEnvironmentVariable("VANTORIX_RUNTIME_DIR");
-            QFile::copy(runtime + "/Image/mainball1.bmp", dir_.filePath("Image/mainball1.bmp"));
-        }
-    }
-    ~ProgramFolderFixture() { SetProgramFolder({}); }
-
-    QString File(const QString& relative) const { return dir_.filePath(relative); }
-
-    void WriteSettings(const QByteArray& text) const
-    {
-        QDir().mkpath(dir_.filePath("data"));
-        QFile file(File("data/set.ini"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-
-    void WriteSavedGame(const SavedGame& saved) const
-    {
-        QDir().mkpath(dir_.filePath("data"));
-        const SavedGameBytes bytes = EncodeSavedGame(saved);
-        QFile file(File("data/s.sav"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    }
-
-    QByteArray ReadFile(const QString& relative) const
-    {
-        QFile file(File(relative));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-private:
-    QTemporaryDir dir_;
-};
 
 // A board with exactly `free` empty cells, none of them in a row of five.
 SavedGame BoardWithFreeCells(int free, std::int16_t score = 140, std::int32_t seconds = 90)
