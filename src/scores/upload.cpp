@@ -1,13 +1,10 @@
 #include "scores/upload.h"
 
-#include "scores/playtime.h"
+#include "scores/toptext.h"
 #include "scores/topfile.h"
 #include "scores/topname.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -105,20 +102,6 @@ std::string TrimPadding(std::string_view text)
     return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
 }
 
-std::string FormatUploadDate(double recordDate)
-{
-    using namespace std::chrono;
-    // Days 1 January 100 .. 31 December 9999 of the OLE calendar; NaN reads as day 0.
-    constexpr double FirstDay = -657434.0;
-    constexpr double LastDay = 2958465.0;
-    const double day = std::isnan(recordDate) ? 0.0 : std::clamp(std::floor(recordDate), FirstDay, LastDay);
-    const year_month_day ymd{sys_days{year{1899} / December / 30} + days{static_cast<long>(day)}};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
-    return text;
-}
-
 std::string BuildUploadUrl(std::string_view serverBase, std::int16_t level, const TopRecord& record,
                            std::string_view address)
 {
@@ -127,7 +110,7 @@ std::string BuildUploadUrl(std::string_view serverBase, std::int16_t level, cons
     url += "?level=" + PercentEncode(std::to_string(level));
     url += "&playername=" + PercentEncode(TrimPadding(DecodeTopName(record)));
     url += "&upscore=" + PercentEncode(std::to_string(DecodeTopScore(record)));
-    url += "&update=" + PercentEncode(FormatUploadDate(record.RecordDate));
+    url += "&update=" + PercentEncode(FormatRecordDay(record.RecordDate));
     url += "&uptime=" + PercentEncode(FormatPlayTime(record.PlaySeconds));
     url += "&address=" + PercentEncode(address);
     return url;
@@ -135,7 +118,7 @@ std::string BuildUploadUrl(std::string_view serverBase, std::int16_t level, cons
 
 UploadOutcome UpLoadScores(const std::filesystem::path& dataFolder, std::string_view serverBase,
                            std::string_view address, Random& random, const Clock& clock, const UploadPost& post,
-                           const UploadProgress& progress)
+                           const UploadProgress& progress, const UploadLevel& setLevel)
 {
     UploadOutcome outcome;
     // The address as it was when the upload started goes with every entry.
@@ -144,8 +127,9 @@ UploadOutcome UpLoadScores(const std::filesystem::path& dataFolder, std::string_
     outcome.Written = RewriteTopList(dataFolder, random, clock, [&](TopList& records) {
         if (progress) progress(2);
         for (int r = 1; r <= TopRecordCount; ++r) {
-            TopRecord& record = records[static_cast<std::size_t>(r - 1)];
             const auto level = static_cast<std::int16_t>((r - 1) / TopSlotCount + 1);
+            if (setLevel) setLevel(level);
+            TopRecord& record = records[static_cast<std::size_t>(r - 1)];
             if (!record.Uploaded && outcome.FailedRecord == 0) {
                 if (post(BuildUploadUrl(base, level, record, sentAddress))) {
                     record.Uploaded = true;

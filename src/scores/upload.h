@@ -30,9 +30,6 @@ std::string PercentEncode(std::string_view text);
 // A text without its trailing blanks and NULs; those before the last other character stay.
 std::string TrimPadding(std::string_view text);
 
-// The record's day as "yyyy-mm-dd" (a damaged date is taken into the years 100..9999).
-std::string FormatUploadDate(double recordDate);
-
 // The address of the upload of one record of list level (1..6): the server's base address,
 // the upload path and the query level, playername, upscore, update, uptime, address.
 std::string BuildUploadUrl(std::string_view serverBase, std::int16_t level, const TopRecord& record,
@@ -43,6 +40,8 @@ std::string BuildUploadUrl(std::string_view serverBase, std::int16_t level, cons
 using UploadPost = std::function<bool(const std::string& url)>;
 // Draws the progress bar at a step (2 when the file is open, then 3 to 50, one per record).
 using UploadProgress = std::function<void(std::int16_t value)>;
+// Told the level (1..6) of each record's list before the record is read.
+using UploadLevel = std::function<void(std::int16_t level)>;
 
 struct UploadOutcome {
     int Sent = 0;            // requests that completed, so entries now marked sent
@@ -56,4 +55,4 @@ struct UploadOutcome {
 // records after it are copied unchanged, so a dead server costs one timeout, not one per entry.
 UploadOutcome UpLoadScores(const std::filesystem::path& dataFolder, std::string_view serverBase,
                            std::string_view address, Random& random, const Clock& clock, const UploadPost& post,
-                           const UploadProgress& progress);
+                           const UploadProgress& progress, const UploadLevel& setLevel = {});

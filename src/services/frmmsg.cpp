@@ -54,11 +54,11 @@ void frmMsg::showEvent(QShowEvent* event)
     }
 }
 
-bool frmMsg::ShowOverOwner()
+bool ShowUntilClosed(Form& window)
 {
-    const QPointer<frmMsg> self(this);
-    ShowModal();
-    return self && !isVisible();
+    const QPointer<Form> alive(&window);
+    window.ShowModal();
+    return alive && !window.isVisible();
 }
 
 bool ShowMsg(MsgProtocol& msg, QWidget* owner, bool yesNo, int labelLeft, const QString& text)
@@ -68,7 +68,7 @@ bool ShowMsg(MsgProtocol& msg, QWidget* owner, bool yesNo, int labelLeft, const 
     QPointer<frmMsg> box = new frmMsg(msg, owner);
     box->labMsg->move(labelLeft, box->labMsg->y());
     box->labMsg->setText(text);
-    const bool closed = box->ShowOverOwner();
+    const bool closed = ShowUntilClosed(*box);
     delete box.data();  // unloaded: the next showing loads afresh
     return closed;
 }

@@ -21,10 +21,6 @@ public:
     // two answer buttons or the single OK shown.
     frmMsg(MsgProtocol& protocol, QWidget* owner);
 
-    // Shows the box modally, centred on its owner, until one of its buttons closes it. False when it
-    // is still open as the modal show ends: the program is closing and nothing more should be asked.
-    bool ShowOverOwner();
-
     ImageControl* Image1 = nullptr;
     ImageControl* imgTop = nullptr;
     QLabel* labMsg = nullptr;
@@ -42,6 +38,10 @@ private:
     MsgProtocol& protocol_;
     FormControls controls_;
 };
+
+// Shows a window modally until it hides itself. False when it is still open as the modal show ends:
+// the program is closing, and its caller should ask nothing more.
+bool ShowUntilClosed(Form& window);
 
 // The whole calling protocol: blYesNo, the label's left edge and text, then a modal show over owner
 // (a null owner centres the box on the screen). The answer is in msg.blValue afterwards. False when

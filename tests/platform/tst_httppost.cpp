@@ -28,9 +28,7 @@ private slots:
 
 void HttpPostTest::initTestCase()
 {
-    // A proxy from the environment would stand between the request and the local server.
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
+    UnsetProxyEnvironment();
 }
 
 void HttpPostTest::PostCarriesQueryHeaderAndNoBody()

@@ -2,7 +2,7 @@
 #include "game/random.h"
 #include "httptestserver.h"
 #include "platform/httppost.h"
-#include "scores/playtime.h"
+#include "scores/toptext.h"
 #include "scores/topfile.h"
 #include "scores/topname.h"
 #include "scores/upload.h"
@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -68,6 +69,8 @@ private slots:
     void init();
     void FormatPlayTimeTable_data();
     void FormatPlayTimeTable();
+    void RecordDayTable_data();
+    void RecordDayTable();
     void PercentEncodeTable_data();
     void PercentEncodeTable();
     void ScoreServerBaseTable_data();
@@ -96,8 +99,7 @@ private:
 
 void UploadTest::initTestCase()
 {
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
+    UnsetProxyEnvironment();
 }
 
 void UploadTest::init()
@@ -139,6 +141,27 @@ void UploadTest::FormatPlayTimeTable()
     QFETCH(int, seconds);
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(FormatPlayTime(seconds)), text);
+}
+
+void UploadTest::RecordDayTable_data()
+{
+    QTest::addColumn<double>("date");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("an entry's day") << OleDateFromCivil(2024, 3, 15) << "2024-03-15";
+    QTest::newRow("late in the day") << OleDateFromCivil(2024, 2, 29, 23, 59, 59) << "2024-02-29";
+    QTest::newRow("day zero") << 0.0 << "1899-12-30";
+    QTest::newRow("before day zero") << -1.5 << "1899-12-28";
+    QTest::newRow("damaged: not a number") << std::nan("") << "1899-12-30";
+    QTest::newRow("damaged: far future") << 1e300 << "9999-12-31";
+    QTest::newRow("damaged: far past") << -1e300 << "0100-01-01";
+    QTest::newRow("damaged: infinite") << HUGE_VAL << "9999-12-31";
+}
+
+void UploadTest::RecordDayTable()
+{
+    QFETCH(double, date);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(FormatRecordDay(date)), text);
 }
 
 void UploadTest::PercentEncodeTable_data()

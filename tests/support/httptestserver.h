@@ -15,12 +15,21 @@
 #include <utility>
 #include <vector>
 
+#include <cstdlib>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+// A proxy from the environment would stand between a request and the local server.
+inline void UnsetProxyEnvironment()
+{
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        ::unsetenv(name);
+}
 
 struct RecordedRequest {
     std::string Method;

@@ -1,0 +1,24 @@
+#include "scores/scoreupload.h"
+
+#include "platform/surface.h"
+#include "scores/frmdialog.h"
+#include "scores/scoreserver.h"
+#include "scores/upload.h"
+
+#include <QLineEdit>
+
+void UpLoadScores(frmDialog& dialog, ScoreUploadContext& context)
+{
+    const std::string address = dialog.txtAddress->text().toStdString();  // UTF-8, as it is now
+    const std::string server = ScoreServer(context.SettingsIni).toStdString();
+    HttpRequest request(context.Timeouts);
+    const std::vector<std::string> headers = {std::string(UploadContentType)};
+    ::UpLoadScores(
+        context.DataFolder, server, address, context.random, context.clock,
+        [&](const std::string& url) { return request.PostWithoutBody(url, headers).Completed; },
+        [&](std::int16_t value) {
+            dialog.DrawGradient(*dialog.picProcess, value);
+            dialog.picProcess->repaint();  // paints now, without letting any event in
+        },
+        [&](std::int16_t level) { dialog.upGameLevel = level; });
+}
