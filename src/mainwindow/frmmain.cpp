@@ -10,6 +10,7 @@
 #include "platform/programfolder.h"
 #include "platform/shellopen.h"
 #include "platform/surface.h"
+#include "scores/gameover.h"
 #include "services/frmmsg.h"
 
 #include <QApplication>
@@ -139,7 +140,7 @@ QString frmMain::Load()
     if (BackgroundMusic) timMusic->SetEnabled(true);
 
     const std::filesystem::path data = DataFolder().toStdString();
-    summaries_ = SummarizeTopList(ReadTopList(data, random_, clock_));
+    scores_.Summaries = SummarizeTopList(ReadTopList(data, random_, clock_));
 
     game_.LinePoints = DefaultLinePoints;
     skin_.BallStyle = 1;
@@ -152,7 +153,7 @@ QString frmMain::Load()
 
     const bool resume = AutoSave && QFile::exists(SavedGameFile());
     StartGame(game_, turn_, random_, clock_, *this, resume ? StartMode::Resume : StartMode::NewGame,
-              summaries_.TopMax[static_cast<std::size_t>(game_.GameLevel)], SavedGameFile().toStdString());
+              scores_.Summaries.TopMax[static_cast<std::size_t>(game_.GameLevel)], SavedGameFile().toStdString());
     return {};
 }
 
@@ -255,14 +256,13 @@ void frmMain::EnableBoard() { picMain->setEnabled(true); }
 
 void frmMain::GameOver()
 {
-    game_.IsGameOver = true;
-    picMain->setEnabled(false);
+    ::GameOver(game_, scores_, msg_, dialog_, random_, clock_, *this, *picMain, *labMax, DataFolder().toStdString());
 }
 
 void frmMain::StartNewGame()
 {
     StartGame(game_, turn_, random_, clock_, *this, StartMode::NewGame,
-              summaries_.TopMax[static_cast<std::size_t>(game_.GameLevel)], SavedGameFile().toStdString());
+              scores_.Summaries.TopMax[static_cast<std::size_t>(game_.GameLevel)], SavedGameFile().toStdString());
 }
 
 void frmMain::cmdNewGame_Click()

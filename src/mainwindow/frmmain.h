@@ -9,6 +9,8 @@
 #include "mainwindow/optionpanel.h"
 #include "platform/form.h"
 #include "render/board.h"
+#include "scores/dialogprotocol.h"
+#include "scores/scorestate.h"
 #include "scores/topfile.h"
 #include "services/inifile.h"
 #include "services/modulemusic.h"
@@ -45,7 +47,7 @@ public:
 
     GameState& Game() { return game_; }
     TurnState& Turn() { return turn_; }
-    const TopSummaries& Summaries() const { return summaries_; }
+    const TopSummaries& Summaries() const { return scores_.Summaries; }
     const BallSkin& Skin() const { return skin_; }
     CIniFile SettingsIni;
     ModuleMusic Music;
@@ -130,12 +132,13 @@ private:
     Random random_;
     GameState game_;
     TurnState turn_;
-    TopSummaries summaries_;
+    ScoreState scores_;
+    MsgProtocol msg_;
+    DialogProtocol dialog_;
     BallSkin skin_;
     FormControls controls_;
     std::unique_ptr<MainSurfaces> surfaces_;
     bool closed_ = false;
-    MsgProtocol msg_;
     // What the eyes were last placed for; a tick that sees the same face and pointer does nothing.
     EyePoint eyeFace_;
     EyePoint eyePointer_;

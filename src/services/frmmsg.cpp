@@ -58,7 +58,10 @@ bool ShowUntilClosed(Form& window)
 {
     const QPointer<Form> alive(&window);
     window.ShowModal();
-    return alive && !window.isVisible();
+    if (!alive || window.isVisible()) return false;
+    // Quitting closes every window, the owner too: a window that hid because its owner went is no answer.
+    const QWidget* owner = window.parentWidget();
+    return !owner || owner->window()->isVisible();
 }
 
 bool ShowMsg(MsgProtocol& msg, QWidget* owner, bool yesNo, int labelLeft, const QString& text)

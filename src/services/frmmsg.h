@@ -39,8 +39,9 @@ private:
     FormControls controls_;
 };
 
-// Shows a window modally until it hides itself. False when it is still open as the modal show ends:
-// the program is closing, and its caller should ask nothing more.
+// Shows a window modally until it hides itself. False when the program is closing: the window is
+// still open as the modal show ends, or it was closed together with its owner. Its caller should
+// then ask nothing more.
 bool ShowUntilClosed(Form& window);
 
 // The whole calling protocol: blYesNo, the label's left edge and text, then a modal show over owner
