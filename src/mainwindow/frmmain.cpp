@@ -10,6 +10,7 @@
 #include "platform/programfolder.h"
 #include "platform/shellopen.h"
 #include "platform/surface.h"
+#include "scores/frmtoplist.h"
 #include "scores/gameover.h"
 #include "services/frmmsg.h"
 
@@ -105,11 +106,12 @@ void frmMain::BindControls()
     connect(timEye, &FormTimer::Timer, this, &frmMain::timEye_Timer);
 
     // The options panel: a design without one of its controls is a build fault, caught by the tests.
-    Q_ASSERT(picOption && imgSelect && imgLink[1] && imgLink[2] && cmdNewGame && cmdGameSet && cmdSaveSet && cmdHelp);
+    Q_ASSERT(picOption && imgSelect && imgLink[1] && imgLink[2] && cmdNewGame && cmdGameSet && cmdSaveSet && cmdHelp && cmdTopList);
     connect(cmdNewGame, &ButtonEx::Click, this, &frmMain::cmdNewGame_Click);
     connect(cmdGameSet, &ButtonEx::Click, this, &frmMain::cmdGameSet_Click);
     connect(cmdSaveSet, &ButtonEx::Click, this, &frmMain::cmdSaveSet_Click);
     connect(cmdHelp, &ButtonEx::Click, this, &frmMain::cmdHelp_Click);
+    connect(cmdTopList, &ButtonEx::Click, this, &frmMain::cmdTopList_Click);
     for (int i = 0; i < 5; ++i) {
         Q_ASSERT(imgLevelSelect[static_cast<std::size_t>(i)]);
         connect(imgLevelSelect[static_cast<std::size_t>(i)], &ImageControl::Click, this, [this, i] { imgLevelSelect_Click(i); });
@@ -333,6 +335,14 @@ void frmMain::cmdHelp_Click()
 void frmMain::ShowHelpFailure()
 {
     ShowMsg(msg_, this, false, 52, QStringLiteral("Sorry,can't open the help file."));
+}
+
+void frmMain::cmdTopList_Click()
+{
+    // Modal over the main window; the handler goes on only when the high-score window has closed.
+    TopListContext context{ScoreUploadContext{DataFolder().toStdString(), random_, clock_, SettingsIni, HttpTimeouts{}},
+                           msg_, dialog_, scores_.PlayerName};
+    ShowTopList(game_.GameLevel, context, this);
 }
 
 void frmMain::imgLink_Click(int Index)

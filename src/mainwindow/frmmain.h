@@ -120,6 +120,7 @@ private:
     void imgMusicSelect_Click(int Index);
     void cmdSaveSet_Click();
     void cmdHelp_Click();
+    void cmdTopList_Click();
     void imgLink_Click(int Index);
     OptionChoices Options() { return {OptionLevel, OptionMusic, OptionSound}; }
     void ShowOptionTicks();

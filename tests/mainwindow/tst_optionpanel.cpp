@@ -9,6 +9,7 @@
 #include "platform/surface.h"
 #include "programfolderfixture.h"
 #include "render/pictures.h"
+#include "scores/frmtoplist.h"
 #include "services/frmmsg.h"
 
 #include <QLabel>
@@ -98,6 +99,7 @@ private slots:
     void HelpThatCannotBeShownSaysSo_data();
     void HelpThatCannotBeShownSaysSo();
     void LinksHandOverTheTwoAddresses();
+    void HighScoresOpenModallyOverTheWindow();
     void ApplyPlanFollowsTheChoices();
 };
 
@@ -326,6 +328,25 @@ void OptionPanelTest::LinksHandOverTheTwoAddresses()
     QCOMPARE(f.Opened, (QStringList{"http://www.vantorix.example",
                                     "mailto:support@vantorix.example?subject=about%20vantorix%201.0"}));
     for (std::size_t i : {1u, 2u}) QCOMPARE(f.w().imgLink[i]->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(f.w().picOption->isVisible());
+}
+
+void OptionPanelTest::HighScoresOpenModallyOverTheWindow()
+{
+    PanelFixture f("[Settings]\nGameLevel=3\n");
+    Click(f.w().cmdGameSet);
+    bool ownedByTheWindow = false;
+    int page = -1;
+    WhenModal<frmTopList>([&](frmTopList& list) {
+        ownedByTheWindow = list.parentWidget() == &f.w();
+        page = list.CurrentList;
+        Click(list.cmdColse);
+    });
+    Watchdog dog;
+    Click(f.w().cmdTopList);  // returns once the high-score window has closed
+    VERIFY_NO_WATCHDOG(dog);
+    QVERIFY(ownedByTheWindow);
+    QCOMPARE(page, 2);  // the page of level 3
     QVERIFY(f.w().picOption->isVisible());
 }
 
