@@ -4,6 +4,7 @@
 // the pointer, as the eyes do. Each sample is a child process of this program; the two run side
 // by side in each round.
 
+#include "benchchild.h"
 #include "game/clock.h"
 #include "mainwindow/frmmain.h"
 #include "platform/programfolder.h"
@@ -105,12 +106,6 @@ bool RunRound(const QString& self, double& bare, double& game)
     return bare > 0 && game > 0;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -119,9 +114,7 @@ int main(int argc, char* argv[])
     if (argc > 1 && qstrcmp(argv[1], "game") == 0) return RunGame(argc, argv);
 
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
-    qputenv("VANTORIX_RUNTIME_DIR", VANTORIX_RUNTIME_DIR);
+    PrepareChildEnvironment();
     const QString self = QCoreApplication::applicationFilePath();
 
     constexpr int Rounds = 3;
