@@ -122,6 +122,7 @@ void frmMain::BindControls()
     }
     for (int i = 1; i <= 2; ++i)
         connect(imgLink[static_cast<std::size_t>(i)], &ImageControl::Click, this, [this, i] { imgLink_Click(i); });
+    connect(timMusic, &FormTimer::Timer, this, [this] { CheckMusicEnd(MusicControls()); });
 }
 
 QString frmMain::DataFolder() { return ProgramFile(QStringLiteral("\\data")); }
@@ -139,7 +140,7 @@ QString frmMain::Load()
     if (Music.Sound) Music.EffectPlayer();  // opens the sound device now, not at the first effect
 
     MusicTrack = 0;
-    if (BackgroundMusic) timMusic->SetEnabled(true);
+    if (BackgroundMusic) StartMusic(MusicControls());
 
     const std::filesystem::path data = DataFolder().toStdString();
     scores_.Summaries = SummarizeTopList(ReadTopList(data, random_, clock_));
@@ -184,18 +185,12 @@ void frmMain::CloseStep()
     BackgroundMusic = false;
 }
 
-void frmMain::StopMusic() { timMusic->SetEnabled(false); }
+void frmMain::StopMusic() { ::StopMusic(MusicControls()); }
 
 void frmMain::SwitchMusic(bool on)
 {
-    if (on) {
-        MusicTrack = 0;
-        BackgroundMusic = true;
-        timMusic->SetEnabled(true);
-    } else {
-        StopMusic();
-        BackgroundMusic = false;
-    }
+    if (on) StartMusic(MusicControls());
+    else StopMusic();
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

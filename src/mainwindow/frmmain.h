@@ -15,6 +15,7 @@
 #include "services/inifile.h"
 #include "services/modulemusic.h"
 #include "services/msgprotocol.h"
+#include "services/music.h"
 
 #include <QString>
 
@@ -128,6 +129,7 @@ private:
     void SwitchMusic(bool on);
     void ShowHelpFailure();
     void StopMusic();
+    MusicControl MusicControls() { return {BackgroundMusic, MusicTrack, *timMusic, Music}; }
 
     const Clock& clock_;
     Random random_;

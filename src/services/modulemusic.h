@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/midiplayer.h"
 #include "platform/waveplayer.h"
 
 #include <QString>
@@ -22,6 +23,12 @@ struct ModuleMusic {
     // without sound never opens it.
     WavePlayer& EffectPlayer();
 
+    // The background-music player, made when the music first starts: with the music off no track
+    // is ever loaded and the soundfont is never read.
+    MidiPlayer& MusicPlayer();
+    bool HasMusicPlayer() const { return musicPlayer_ != nullptr; }
+
 private:
     std::unique_ptr<WavePlayer> effectPlayer_;
+    std::unique_ptr<MidiPlayer> musicPlayer_;
 };

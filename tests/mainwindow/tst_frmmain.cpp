@@ -3,12 +3,14 @@
 #include "game/savedgame.h"
 #include "mainwindow/frmmain.h"
 #include "platform/formtimer.h"
+#include "platform/midiplayer.h"
 #include "platform/programfolder.h"
 #include "platform/surface.h"
 #include "render/pictures.h"
 #include "scores/topfile.h"
 #include "scores/toprecord.h"
 #include "programfolderfixture.h"
+#include "shorttrack.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -63,6 +65,7 @@ private slots:
     void LevelFiveNewGamePlacesTheObstacle();
     void ReadsLevelFiveSummariesFromRecords33And40();
     void MissingBallSheetIsNamed();
+    void MusicPlaysFromStartUpToClosing();
 
 private:
     FixedClock clock_{46377.5};  // 21 December 2026, noon
@@ -129,6 +132,7 @@ void FrmMainTest::FirstStartWithoutSettings()
     QCOMPARE(window.Game().Board.CountEmpty(), 78);
     QVERIFY(window.picMain->isEnabled());
     QVERIFY(!window.timMusic->Enabled());
+    QVERIFY(!window.Music.HasMusicPlayer());  // with the music off no track is ever loaded
     QVERIFY(QDir(folder.File("data")).exists());  // the missing data folder is made
     QCOMPARE(window.Skin().KeyColor, 0x408080u);
 
@@ -314,6 +318,35 @@ void FrmMainTest::MissingBallSheetIsNamed()
     const QString failure = window.Load();
     QVERIFY2(failure.contains("mainball1.bmp"), qPrintable(failure));
     QCOMPARE(window.Game().Board.CountEmpty(), 81);  // no game was started
+}
+
+void FrmMainTest::MusicPlaysFromStartUpToClosing()
+{
+    ProgramFolderFixture folder;
+    QDir().mkpath(folder.File("Sounds"));
+    QVERIFY(WriteShortTrack(folder.File("Sounds/0.mid"), 2));
+    QVERIFY(WriteShortTrack(folder.File("Sounds/1.mid"), 8));
+    folder.WriteSettings("[Settings]\r\nBackgroundMusic=True\r\n");
+    frmMain window(clock_);
+    QCOMPARE(window.Load(), QString());
+    QVERIFY(window.BackgroundMusic);
+    QVERIFY(window.timMusic->Enabled());
+    QCOMPARE(int(window.MusicTrack), 0);
+    QVERIFY(window.Music.MusicPlayer().FileName().endsWith("0.mid"));
+    QVERIFY(window.Music.MusicPlayer().IsPlaying());
+
+    // The end-of-track check goes on while the window is minimised.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.showMinimized();
+    QTRY_COMPARE_WITH_TIMEOUT(int(window.MusicTrack), 1, 5000);
+    QVERIFY(window.Music.MusicPlayer().IsPlaying());
+
+    QTest::mouseClick(window.cmdColse, Qt::LeftButton, {}, QPoint(10, 9));
+    QVERIFY(!window.Music.MusicPlayer().IsPlaying());
+    QVERIFY(!window.timMusic->Enabled());
+    QVERIFY(!window.BackgroundMusic);
+    QVERIFY(folder.ReadFile("data/set.ini").contains("BackgroundMusic=True"));  // the next start plays again
 }
 
 QTEST_MAIN(FrmMainTest)

@@ -8,13 +8,16 @@
 #include "platform/shellopen.h"
 #include "platform/surface.h"
 #include "programfolderfixture.h"
+#include "platform/midiplayer.h"
 #include "render/pictures.h"
 #include "scores/frmtoplist.h"
 #include "services/frmmsg.h"
+#include "shorttrack.h"
 
 #include <QLabel>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -25,9 +28,11 @@ void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widg
 // replaced by one that records what it is given and answers `opens`.
 class PanelFixture {
 public:
-    explicit PanelFixture(const QByteArray& settings = {})
+    // prepare lays files into the program folder before the window loads.
+    explicit PanelFixture(const QByteArray& settings = {}, const std::function<void(ProgramFolderFixture&)>& prepare = {})
     {
         if (!settings.isEmpty()) folder.WriteSettings(settings);
+        if (prepare) prepare(folder);
         SetShellOpener([this](const QUrl& target) {
             Opened << target.toString(QUrl::FullyEncoded);
             return Opens;
@@ -170,29 +175,45 @@ void OptionPanelTest::ApplyingNothingChangedRewritesOnlyTheSwitches()
 
 void OptionPanelTest::MusicStartsAndStopsOnlyWhenItsChoiceChanges()
 {
-    PanelFixture f("[Settings]\nBackgroundMusic=True\n");
+    PanelFixture f("[Settings]\nBackgroundMusic=True\n", [](ProgramFolderFixture& folder) {
+        QDir().mkpath(folder.File("Sounds"));
+        QVERIFY(WriteShortTrack(folder.File("Sounds/0.mid"), 40));
+        QVERIFY(WriteShortTrack(folder.File("Sounds/1.mid"), 40));
+    });
+    MidiPlayer& player = f.w().Music.MusicPlayer();
     QVERIFY(f.w().BackgroundMusic);
     QVERIFY(f.w().timMusic->Enabled());
-    f.w().MusicTrack = 1;  // the second track is playing
+
+    // The second track is playing: turning the music on again changes nothing.
+    f.w().MusicTrack = 1;
+    player.SetFileName(f.folder.File("Sounds/1.mid"));
+    QTRY_VERIFY(player.Position() > 0);
     Click(f.w().cmdGameSet);
     QCOMPARE(f.ShownTicks(), Ticks(1, true, false));
+    const double position = player.Position();
     Click(f.w().cmdSaveSet);
-    QCOMPARE(int(f.w().MusicTrack), 1);  // not restarted
+    QCOMPARE(int(f.w().MusicTrack), 1);
+    QVERIFY(player.FileName().endsWith("1.mid"));
+    QVERIFY(player.Position() >= position);  // not restarted
     QVERIFY(f.w().timMusic->Enabled());
 
+    // Off: the player stops.
     Click(f.w().cmdGameSet);
     Click(f.w().imgMusicSelect[0]);
     Click(f.w().cmdSaveSet);
     QVERIFY(!f.w().BackgroundMusic);
     QVERIFY(!f.w().timMusic->Enabled());
+    QVERIFY(!player.IsPlaying());
     QVERIFY(f.folder.ReadFile("data/set.ini").contains("BackgroundMusic=False"));
 
-    // Back on: track 0 from its beginning.
+    // Back on: track 0 from its beginning, not the track that was playing.
     Click(f.w().cmdGameSet);
     Click(f.w().imgMusicSelect[0]);
     Click(f.w().cmdSaveSet);
     QVERIFY(f.w().BackgroundMusic);
     QCOMPARE(int(f.w().MusicTrack), 0);
+    QVERIFY(player.FileName().endsWith("0.mid"));
+    QVERIFY(player.IsPlaying());
     QVERIFY(f.w().timMusic->Enabled());
     Click(f.w().cmdGameSet);
     Click(f.w().imgMusicSelect[0]);
@@ -204,6 +225,7 @@ void OptionPanelTest::MusicStartsAndStopsOnlyWhenItsChoiceChanges()
     QCOMPARE(next.Load(), QString());
     QVERIFY(!next.BackgroundMusic);
     QVERIFY(!next.timMusic->Enabled());
+    QVERIFY(!next.Music.HasMusicPlayer());
 }
 
 void OptionPanelTest::PickingTheTickedLevelKeepsIt()
