@@ -72,7 +72,7 @@ void frmDialog::Form_Load()
     GradientEnd = 0xC00000;
     txtAddress->clear();
     picProcess->Clear();  // the bar starts empty in its back colour
-    Surface* page = picSkin[upload ? ShowUpLoad : ShowPlayerInfo];
+    Surface* page = picSkin[static_cast<std::size_t>(upload ? ShowUpLoad : ShowPlayerInfo)];
     page->raise();
     // The page in front takes the keys: the address box on the upload page, the name box on the name page.
     (upload ? txtAddress : txtPlayInfo[0])->setFocus();

@@ -86,15 +86,15 @@ public:
             seen.messageLeft = box.labMsg->x();
             seen.messageOverOwner = box.parentWidget() == &owner;
             if (way != NotAsked)
-                WhenModal<frmDialog>([this, way, typed](frmDialog& dialog) {
+                WhenModal<frmDialog>([this, way, typed](frmDialog& page) {
                     seen.askedForName = true;
-                    seen.offeredName = dialog.txtPlayInfo[0]->text();
+                    seen.offeredName = page.txtPlayInfo[0]->text();
                     if (way == TypeAndOk) {
-                        dialog.txtPlayInfo[0]->clear();
-                        QTest::keyClicks(dialog.txtPlayInfo[0], typed);
-                        Click(dialog.cmdYesNo[0]);
+                        page.txtPlayInfo[0]->clear();
+                        QTest::keyClicks(page.txtPlayInfo[0], typed);
+                        Click(page.cmdYesNo[0]);
                     } else {
-                        Click(way == Cancel ? dialog.cmdYesNo[1] : dialog.cmdColse);
+                        Click(way == Cancel ? page.cmdYesNo[1] : page.cmdColse);
                     }
                 });
             // Not asked: a name page that shows stays open until the watchdog fails the test.
@@ -114,7 +114,7 @@ public:
         if (bytes.size() != static_cast<qsizetype>(TopFileSize)) return read;
         for (int r = 0; r < TopRecordCount; ++r)
             read[static_cast<std::size_t>(r)] =
-                UnpackTopRecord(reinterpret_cast<const unsigned char*>(bytes.constData()) + r * TopRecordSize);
+                UnpackTopRecord(reinterpret_cast<const unsigned char*>(bytes.constData()) + static_cast<std::size_t>(r) * TopRecordSize);
         return read;
     }
 
