@@ -1,18 +1,18 @@
 #include "scores/gameover.h"
 
-#include "game/clock.h"
+#include "base/clock.h"
 #include "scores/frmdialog.h"
 #include "scores/topinsert.h"
 #include "services/frmmsg.h"
 
-#include <QLabel>
-#include <QWidget>
+#include "platform/label.h"
+#include "platform/form.h"
 
 #include <algorithm>
 #include <climits>
 
 GameOverEnd GameOver(GameState& game, ScoreState& scores, MsgProtocol& msg, DialogProtocol& dialog, Random& random,
-                     const Clock& clock, QWidget& owner, QWidget& picMain, QLabel& labMax,
+                     const Clock& clock, QWidget& owner, QWidget& picMain, Label& labMax,
                      const std::filesystem::path& dataFolder)
 {
     game.IsGameOver = true;
@@ -38,10 +38,10 @@ GameOverEnd GameOver(GameState& game, ScoreState& scores, MsgProtocol& msg, Dial
     if (scores.PlayerName.empty()) return GameOverEnd::NoName;
 
     const std::int16_t oldMax = sums.TopMax[level];
-    const QString oldMaxText = labMax.text();
+    const QString oldMaxText = labMax.Caption();
     if (game.Score > sums.TopMax[level]) {
         sums.TopMax[level] = game.Score;
-        labMax.setText(QString::number(game.Score));
+        labMax.SetCaption(QString::number(game.Score));
     }
 
     int slot = 0;
@@ -53,7 +53,7 @@ GameOverEnd GameOver(GameState& game, ScoreState& scores, MsgProtocol& msg, Dial
     if (!written) {
         // The file is as it was, so the best score goes back to the one it holds.
         sums.TopMax[level] = oldMax;
-        labMax.setText(oldMaxText);
+        labMax.SetCaption(oldMaxText);
         return GameOverEnd::NotWritten;
     }
     if (slot > 0) {

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 class Clock;
-class QLabel;
+class Label;
 class QWidget;
 class Random;
 
@@ -26,5 +26,5 @@ enum class GameOverEnd {
 // and inserts the entry into the high-score file in dataFolder, keeping the summaries (and the best
 // score in labMax) in step with it. Returns once the windows have closed and the file is written.
 GameOverEnd GameOver(GameState& game, ScoreState& scores, MsgProtocol& msg, DialogProtocol& dialog, Random& random,
-                     const Clock& clock, QWidget& owner, QWidget& picMain, QLabel& labMax,
+                     const Clock& clock, QWidget& owner, QWidget& picMain, Label& labMax,
                      const std::filesystem::path& dataFolder);

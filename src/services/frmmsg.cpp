@@ -3,8 +3,9 @@
 #include "controls/buttonex.h"
 #include "platform/imagecontrol.h"
 
+#include "platform/label.h"
+
 #include <QApplication>
-#include <QLabel>
 #include <QPointer>
 
 frmMsg::frmMsg(MsgProtocol& protocol, QWidget* owner) : Form(owner), protocol_(protocol)
@@ -13,7 +14,7 @@ frmMsg::frmMsg(MsgProtocol& protocol, QWidget* owner) : Form(owner), protocol_(p
     controls_ = LoadForm(*this, LoadWindowDesign(QStringLiteral("frmMsg")));
     Image1 = controls_.Get<ImageControl>(QStringLiteral("Image1"));
     imgTop = controls_.Get<ImageControl>(QStringLiteral("imgTop"));
-    labMsg = controls_.Get<QLabel>(QStringLiteral("labMsg"));
+    labMsg = controls_.Get<Label>(QStringLiteral("labMsg"));
     for (int i = 0; i < 3; ++i) cmdYesNo[static_cast<std::size_t>(i)] = controls_.Get<ButtonEx>(QStringLiteral("cmdYesNo"), i);
     cmdColse = controls_.Get<ButtonEx>(QStringLiteral("cmdColse"));
     // Without its label and buttons the box could not be answered: a design fault the tests catch.

@@ -10,7 +10,7 @@
 
 class ButtonEx;
 class ImageControl;
-class QLabel;
+class Label;
 
 // The program's own message box: a notice with one OK button, or a question with OK and Cancel.
 // It is made for one showing and destroyed when it closes; the answer stays in the protocol.
@@ -23,7 +23,7 @@ public:
 
     ImageControl* Image1 = nullptr;
     ImageControl* imgTop = nullptr;
-    QLabel* labMsg = nullptr;
+    Label* labMsg = nullptr;
     std::array<ButtonEx*, 3> cmdYesNo{};
     ButtonEx* cmdColse = nullptr;
 

@@ -1,5 +1,7 @@
 #include "controls/buttonex.h"
 #include "fixedclock.h"
+#include "boardprint.h"
+#include "programfolderfixture.h"
 #include "game/savedgame.h"
 #include "mainwindow/frmmain.h"
 #include "platform/formtimer.h"
@@ -21,49 +23,6 @@
 #include <memory>
 
 namespace {
-
-// A program folder of its own for each test, with the ball sheet the build made.
-class ProgramFolderFixture {
-public:
-    explicit ProgramFolderFixture(bool withSheet = true)
-    {
-        SetProgramFolder(dir_.path());
-        if (withSheet) {
-            QDir().mkpath(dir_.filePath("Image"));
-            const QString runtime = qEnvironmentVariable("VANTORIX_RUNTIME_DIR");
-            QFile::copy(runtime + "/Image/mainball1.bmp", dir_.filePath("Image/mainball1.bmp"));
-        }
-    }
-    ~ProgramFolderFixture() { SetProgramFolder({}); }
-
-    QString File(const QString& relative) const { return dir_.filePath(relative); }
-
-    void WriteSettings(const QByteArray& text) const
-    {
-        QDir().mkpath(dir_.filePath("data"));
-        QFile file(File("data/set.ini"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-
-    void WriteSavedGame(const SavedGame& saved) const
-    {
-        QDir().mkpath(dir_.filePath("data"));
-        const SavedGameBytes bytes = EncodeSavedGame(saved);
-        QFile file(File("data/s.sav"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    }
-
-    QByteArray ReadFile(const QString& relative) const
-    {
-        QFile file(File(relative));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-private:
-    QTemporaryDir dir_;
-};
 
 // A board with exactly `free` empty cells, none of them in a row of five.
 SavedGame BoardWithFreeCells(int free, std::int16_t score = 140, std::int32_t seconds = 90)
@@ -113,7 +72,8 @@ private:
 void FrmMainTest::FaceMatchesTheDesign()
 {
     ProgramFolderFixture folder;
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.size(), QSize(530, 390));
     QCOMPARE(window.windowTitle(), QString("Vantorix 1.10"));
     QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
@@ -142,7 +102,8 @@ void FrmMainTest::FaceMatchesTheDesign()
 void FrmMainTest::MinimiseButtonKeepsTheGameRunning()
 {
     ProgramFolderFixture folder;
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -161,11 +122,12 @@ void FrmMainTest::MinimiseButtonKeepsTheGameRunning()
 void FrmMainTest::FirstStartWithoutSettings()
 {
     ProgramFolderFixture folder;
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     QCOMPARE(int(window.Game().GameLevel), 1);
-    QVERIFY(!window.BackgroundMusic);
-    QVERIFY(!window.Music.Sound);
+    QVERIFY(!window.State().Sounds.BackgroundMusic);
+    QVERIFY(!window.State().Sounds.Sound);
     QVERIFY(!window.AutoSave);
     QCOMPARE(int(window.Game().FreeCells), 78);
     QCOMPARE(window.Game().Board.CountEmpty(), 78);
@@ -195,11 +157,12 @@ void FrmMainTest::UnreadableLevelIsLevelOne()
     QFETCH(int, expected);
     ProgramFolderFixture folder;
     folder.WriteSettings("[Settings]\r\nGameLevel=" + level + "\r\nsound = TRUE\r\n");
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     QCOMPARE(int(window.Game().GameLevel), expected);
     QCOMPARE(int(window.OptionLevel), expected);
-    QVERIFY(window.Music.Sound);
+    QVERIFY(window.State().Sounds.Sound);
 }
 
 void FrmMainTest::ResumesAndRewritesSavedGame()
@@ -210,7 +173,8 @@ void FrmMainTest::ResumesAndRewritesSavedGame()
     folder.WriteSavedGame(saved);
 
     FixedClock clock(clock_.Now());
-    frmMain window(clock);
+    ProgramState state(clock);
+    frmMain window(state, clock);
     QCOMPARE(window.Load(), QString());
     QCOMPARE(window.Game().Board, saved.Board);
     QCOMPARE(int(window.Game().Score), 140);
@@ -246,7 +210,8 @@ void FrmMainTest::SavesOnlyWithMoreThanThreeFreeCells()
     ProgramFolderFixture folder;
     folder.WriteSettings(autoSave ? "[Settings]\nAutoSave=True\n" : "[Settings]\n");
     folder.WriteSavedGame(BoardWithFreeCells(30));
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     const SavedGame position = BoardWithFreeCells(free, 77);
     window.Game().Board = position.Board;
@@ -269,7 +234,8 @@ void FrmMainTest::CloseButtonAndWindowCloseWriteTheSameFile()
         folder.WriteSettings("[Settings]\nAutoSave=True\n");
         folder.WriteSavedGame(BoardWithFreeCells(40, 250, 600));
         FixedClock clock(clock_.Now());
-        frmMain window(clock);
+        ProgramState state(clock);
+        frmMain window(state, clock);
         QCOMPARE(window.Load(), QString());
         window.show();
         // The game goes on after the resume: a ball moves, points are won, a minute passes.
@@ -301,7 +267,8 @@ void FrmMainTest::SavedGameIgnoredWithSavingOff()
 {
     ProgramFolderFixture folder;
     folder.WriteSavedGame(BoardWithFreeCells(40, 250, 600));
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     QCOMPARE(int(window.Game().Score), 0);  // a new game, not the saved one
     QCOMPARE(int(window.Game().FreeCells), 78);
@@ -313,7 +280,8 @@ void FrmMainTest::LevelFiveNewGamePlacesTheObstacle()
 {
     ProgramFolderFixture folder;
     folder.WriteSettings("[Settings]\nGameLevel=5\n");
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     int obstacles = 0;
     for (int x = 1; x <= 9; ++x)
@@ -341,7 +309,8 @@ void FrmMainTest::ReadsLevelFiveSummariesFromRecords33And40()
     QCOMPARE(TopRecordIndex(5, 1), 32);  // the 33rd record
     QCOMPARE(TopRecordIndex(5, 8), 39);  // the 40th
 
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     QCOMPARE(int(window.Summaries().TopMax[5]), 777);
     QCOMPARE(int(window.Summaries().TopMin[5]), 55);
@@ -352,7 +321,8 @@ void FrmMainTest::ReadsLevelFiveSummariesFromRecords33And40()
 void FrmMainTest::MissingBallSheetIsNamed()
 {
     ProgramFolderFixture folder(false);
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     const QString failure = window.Load();
     QVERIFY2(failure.contains("mainball1.bmp"), qPrintable(failure));
     QCOMPARE(window.Game().Board.CountEmpty(), 81);  // no game was started

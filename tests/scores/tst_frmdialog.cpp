@@ -6,7 +6,7 @@
 #include "scores/frmdialog.h"
 #include "services/frmmsg.h"
 
-#include <QLabel>
+#include "platform/label.h"
 #include <QLineEdit>
 #include <QTest>
 

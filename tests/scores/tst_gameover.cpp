@@ -3,6 +3,7 @@
 #include "game/rules.h"
 #include "game/savedgame.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/programstate.h"
 #include "modaldriver.h"
 #include "platform/programfolder.h"
 #include "platform/surface.h"
@@ -14,18 +15,41 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLabel>
+#include "platform/label.h"
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <filesystem>
+
+#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(GameOverEnd)
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Limits the size of the files this process writes for its lifetime (a write past it fails with
+// EFBIG, as one on a full disk fails with ENOSPC), then lifts the limit again.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+};
 
 void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
 
@@ -60,7 +84,7 @@ public:
         scores.Summaries = SummarizeTopList(records);
         owner.resize(530, 390);
         picMain = new QWidget(&owner);
-        labMax = new QLabel(&owner);
+        labMax = new Label({}, &owner);
         owner.show();
     }
 
@@ -135,7 +159,7 @@ public:
     DialogProtocol dialog;
     QWidget owner;
     QWidget* picMain = nullptr;
-    QLabel* labMax = nullptr;
+    Label* labMax = nullptr;
     Seen seen;
 
 private:
@@ -273,13 +297,16 @@ void GameOverTest::AfterSlotTwoTheOldSlotSevenIsTheBar()
 void GameOverTest::FailedRewriteKeepsFileAndSummaries()
 {
     Rig rig;
-    // A folder where the scratch copy would go: the copy cannot be made.
-    fs::create_directories(rig.Data() / TopScratchFileName / "busy");
     const TopSummaries before = rig.scores.Summaries;
     rig.Play(2, 1000, 30);
     Watchdog dog;
     rig.Answer(TypeAndOk);
-    QCOMPARE(rig.Run(), GameOverEnd::NotWritten);
+    {
+        // Files of this process may not grow past 1000 bytes, as on a full disk: the 1920-byte
+        // scratch copy cannot be written whole.
+        const FileSizeLimit limit(1000);
+        QCOMPARE(rig.Run(), GameOverEnd::NotWritten);
+    }
     VERIFY_NO_WATCHDOG(dog);
     QCOMPARE(ReadBytes(rig.File()), rig.original);
     QCOMPARE(rig.scores.Summaries.TopMax, before.TopMax);
@@ -378,7 +405,8 @@ void GameOverTest::DropOnAFullBoardEntersTheScore()
     GameFolder folder;
     folder.WriteNearlyFullGame(5000, 600);
     FixedClock clock(OleDateFromCivil(2026, 12, 21, 20, 0, 0));
-    frmMain window(clock);
+    ProgramState state(clock);
+    frmMain window(state, clock);
     QCOMPARE(window.Load(), QString());
     window.show();
     QCOMPARE(int(window.Game().FreeCells), 2);
@@ -415,7 +443,8 @@ void GameOverTest::ClosingTheMainWindowDuringTheNoticeEndsOnce()
     GameFolder folder;
     folder.WriteNearlyFullGame(5000, 600);
     FixedClock clock(OleDateFromCivil(2026, 12, 21, 20, 0, 0));
-    frmMain window(clock);
+    ProgramState state(clock);
+    frmMain window(state, clock);
     QCOMPARE(window.Load(), QString());
     const QByteArray before = ReadBytes(frmMain::DataFolder().toStdString() + "/toplist.txt");
     window.show();

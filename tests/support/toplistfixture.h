@@ -3,7 +3,7 @@
 // High-score lists for tests: every list p holds "Lps1".."Lps8" with 900, 800, 700, 700, ... points
 // so that ranks, equal scores and seconds can be told apart.
 
-#include "game/random.h"
+#include "base/random.h"
 #include "scores/topfile.h"
 #include "scores/topname.h"
 
