@@ -34,7 +34,9 @@ frmDialog::frmDialog(DialogProtocol& protocol, std::string& playerName, MsgProto
     : Form(owner), protocol_(protocol), playerName_(playerName), msg_(msg)
 {
     setWindowFlag(Qt::Tool, true);  // a tool window stays out of the task bar
-    setFont(QFont(QStringLiteral("Arial"), 9));
+    QFont face(QStringLiteral("Arial"));
+    face.setPointSizeF(9.75);
+    setFont(face);  // the window's font, which its buttons take as their container's
     const WindowDesign design = LoadWindowDesign(QStringLiteral("frmDialog"));
     controls_ = LoadForm(*this, design);
     const auto& c = controls_;
