@@ -93,8 +93,8 @@ QString frmMain::Load()
     MusicTrack = 0;
     if (BackgroundMusic) timMusic->SetEnabled(true);
 
-    const std::filesystem::path data = DataFolder().toStdString();
-    summaries_ = SummarizeTopList(ReadTopList(data, random_, clock_));
+    const std::filesystem::path dataFolder = DataFolder().toStdString();
+    summaries_ = SummarizeTopList(ReadTopList(dataFolder, random_, clock_));
 
     game_.LinePoints = DefaultLinePoints;
     skin_.BallStyle = 1;

@@ -41,7 +41,8 @@ ReadOutcome ReadRecords(const std::filesystem::path& dataFolder, TopList& record
     ::close(fd);
 
     wholeRecords = static_cast<int>(got / TopRecordSize);
-    for (int i = 0; i < wholeRecords; ++i) records[i] = UnpackTopRecord(bytes.data() + i * TopRecordSize);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(wholeRecords); ++i)
+        records[i] = UnpackTopRecord(bytes.data() + i * TopRecordSize);
     return ReadOutcome::Read;
 }
 
@@ -49,7 +50,7 @@ void FillWithDefaults(TopList& records, int from, Random& random, const Clock& c
 {
     if (from >= TopRecordCount) return;
     random.Reseed();
-    for (int i = from; i < TopRecordCount; ++i) records[i] = MakeDefaultTopRecord(random, clock);
+    for (int i = from; i < TopRecordCount; ++i) records[static_cast<std::size_t>(i)] = MakeDefaultTopRecord(random, clock);
 }
 
 bool WriteAll(int fd, const unsigned char* data, std::size_t size)
@@ -137,11 +138,12 @@ TopSummaries SummarizeTopList(const TopList& records)
 {
     TopSummaries summaries;
     for (int list = 1; list <= TopListCount; ++list) {
-        const TopRecord& best = records[TopRecordIndex(list, 1)];
-        const TopRecord& last = records[TopRecordIndex(list, TopSlotCount)];
-        summaries.TopMax[list] = DecodeTopScore(best);
-        summaries.TopMin[list] = DecodeTopScore(last);
-        summaries.TopMinSeconds[list] = last.PlaySeconds;
+        const TopRecord& best = records[static_cast<std::size_t>(TopRecordIndex(list, 1))];
+        const TopRecord& last = records[static_cast<std::size_t>(TopRecordIndex(list, TopSlotCount))];
+        const auto slot = static_cast<std::size_t>(list);
+        summaries.TopMax[slot] = DecodeTopScore(best);
+        summaries.TopMin[slot] = DecodeTopScore(last);
+        summaries.TopMinSeconds[slot] = last.PlaySeconds;
     }
     return summaries;
 }

@@ -108,7 +108,7 @@ inline bool MoveRandomPiece(GameState& game, Random& random, double rowSeeking)
 
 inline void CheckDroppedHeadless(GameState& game)
 {
-    for (int i = 1; i <= 3; ++i) {
+    for (std::size_t i = 1; i <= 3; ++i) {
         game.TargetCell = game.DroppedCells[i];
         if (game.Board[game.TargetCell] == EmptyCell) continue;  // went with an earlier dropped ball's row
         if (FindLinesAt(game, game.TargetCell)) {
