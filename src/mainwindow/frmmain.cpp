@@ -136,12 +136,12 @@ QString frmMain::Load()
 {
     // No region to cut: the window is frameless at the size of its face. A missing data folder is
     // made first, so that the high-score file and the saved game can be written there.
-    const std::filesystem::path data = DataFolder().toStdString();
-    MakeFolder(data);
+    const std::filesystem::path dataFolder = DataFolder().toStdString();
+    MakeFolder(dataFolder);
     // Scratch copies that a save killed before its rename left behind.
-    RemoveLeftoverScratchCopies(data / "s.sav");
-    RemoveLeftoverScratchCopies(data / "set.ini");
-    RemoveTopListLeftovers(data);
+    RemoveLeftoverScratchCopies(dataFolder / "s.sav");
+    RemoveLeftoverScratchCopies(dataFolder / "set.ini");
+    RemoveTopListLeftovers(dataFolder);
     CIniFile& SettingsIni = state_.SettingsIni;
     SoundState& sounds = state_.Sounds;
     GameState& game = state_.Game;
@@ -154,7 +154,7 @@ QString frmMain::Load()
     sounds.MusicTrack = 0;
     if (sounds.BackgroundMusic) StartMusic(MusicControls());
 
-    state_.Scores.Summaries = SummarizeTopList(ReadTopList(data, state_.Random, clock_));
+    state_.Scores.Summaries = SummarizeTopList(ReadTopList(dataFolder, state_.Random, clock_));
 
     game.LinePoints = DefaultLinePoints;
     skin_.BallStyle = 1;

@@ -48,7 +48,7 @@ TopList NumberedList(Random& random, const Clock& clock)
 {
     TopList records;
     for (int r = 1; r <= TopRecordCount; ++r)
-        records[r - 1] = MakeTopRecord("Player " + std::to_string(r), static_cast<std::int16_t>(100 * r), 60 * r,
+        records[static_cast<std::size_t>(r - 1)] = MakeTopRecord("Player " + std::to_string(r), static_cast<std::int16_t>(100 * r), 60 * r,
                                        random, clock);
     return records;
 }
@@ -184,8 +184,9 @@ void TopFileTest::ShortFileKeepsWholeRecords()
     const TopList records = ReadTopList(data_, random, clock);
     const int whole = size / 40;
     for (int i = 0; i < TopRecordCount; ++i) {
-        if (i < whole) QCOMPARE(records[i], written[i]);
-        else QVERIFY2(IsDefaultEntry(records[i]), qPrintable(QString::number(i + 1)));
+        const auto slot = static_cast<std::size_t>(i);
+        if (i < whole) QCOMPARE(records[slot], written[slot]);
+        else QVERIFY2(IsDefaultEntry(records[slot]), qPrintable(QString::number(i + 1)));
     }
     QCOMPARE(ReadBytes(file_), bytes);  // reading never writes an existing file
 
@@ -225,7 +226,7 @@ void TopFileTest::GarbageReadsSafely()
         QVERIFY(QUtf8StringView(DecodeTopName(record)).isValidUtf8());
     }
     const TopSummaries summaries = SummarizeTopList(records);
-    for (int level = 1; level <= TopListCount; ++level) QVERIFY(summaries.TopMax[level] >= 0);
+    for (std::size_t level = 1; level <= TopListCount; ++level) QVERIFY(summaries.TopMax[level] >= 0);
 
     QVERIFY(RewriteTopList(data_, random, clock, [](TopList&) {}));
     QCOMPARE(ReadBytes(file_).size(), qsizetype{1920});
@@ -264,16 +265,19 @@ void TopFileTest::Summaries()
     Random random(clock, 7);
     TopList records = NumberedList(random, clock);
     for (int list = 1; list <= TopListCount; ++list) {
-        records[TopRecordIndex(list, 1)] = MakeTopRecord("Best", static_cast<std::int16_t>(1000 * list), 1, random, clock);
-        records[TopRecordIndex(list, 8)] = MakeTopRecord("Last", static_cast<std::int16_t>(list), 500 + list, random, clock);
+        records[static_cast<std::size_t>(TopRecordIndex(list, 1))] =
+            MakeTopRecord("Best", static_cast<std::int16_t>(1000 * list), 1, random, clock);
+        records[static_cast<std::size_t>(TopRecordIndex(list, 8))] =
+            MakeTopRecord("Last", static_cast<std::int16_t>(list), 500 + list, random, clock);
     }
     const TopSummaries summaries = SummarizeTopList(records);
     for (int level = 1; level <= TopListCount; ++level) {
-        QCOMPARE(int{summaries.TopMax[level]}, 1000 * level);
-        QCOMPARE(int{summaries.TopMin[level]}, level);
-        QCOMPARE(summaries.TopMinSeconds[level], 500 + level);
+        const auto slot = static_cast<std::size_t>(level);
+        QCOMPARE(int{summaries.TopMax[slot]}, 1000 * level);
+        QCOMPARE(int{summaries.TopMin[slot]}, level);
+        QCOMPARE(summaries.TopMinSeconds[slot], 500 + level);
     }
-    for (int unused : {0, 7, 8}) {
+    for (std::size_t unused : {0u, 7u, 8u}) {
         QCOMPARE(summaries.TopMax[unused], std::int16_t{0});
         QCOMPARE(summaries.TopMin[unused], std::int16_t{0});
         QCOMPARE(summaries.TopMinSeconds[unused], 0);

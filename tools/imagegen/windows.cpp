@@ -56,7 +56,7 @@ void PaintWeave(QPainter& p, const QRect& r, QColor base)
     p.restore();
 }
 
-void PaintCaption(QPainter& p, const QRect& r, const QString& text, int flags = Qt::AlignLeft | Qt::AlignVCenter,
+void PaintCaption(QPainter& p, const QRect& r, const QString& text, int flags = static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter),
                   double pixels = 13)
 {
     PaintText(p, r, text, ArialPixels(pixels, true), Ink, QColor(255, 255, 255, 160), flags);
