@@ -116,6 +116,14 @@ bool EditLines(const QString& path, const std::function<bool(Lines&)>& edit, Rew
 
 bool HasLineEnd(const QByteArray& line) { return line.endsWith('\n'); }
 
+// Gives a last line without "\n" the file's line ending; a last line that ends in a lone "\r"
+// of a CRLF file only lacks the "\n".
+void EndLine(QByteArray& line, const QByteArray& lineEnd)
+{
+    if (HasLineEnd(line)) return;
+    line += line.endsWith('\r') && lineEnd == "\r\n" ? QByteArray("\n") : lineEnd;
+}
+
 // The line ending the file already uses, so lines we add match it; LF for a new file.
 QByteArray LineEndOf(const Lines& lines)
 {
@@ -268,7 +276,7 @@ bool WriteProfileString(const QString& path, const QString& section, const QStri
 
             const SectionRange range = FindSection(lines, sectionName);
             if (range.first < 0) {
-                if (!lines.isEmpty() && !HasLineEnd(lines.last())) lines.last() += lineEnd;
+                if (!lines.isEmpty()) EndLine(lines.last(), lineEnd);
                 lines.append('[' + sectionName.toUtf8() + ']' + lineEnd);
                 lines.append(keyText + lineEnd);
                 return true;
@@ -287,7 +295,7 @@ bool WriteProfileString(const QString& path, const QString& section, const QStri
             // it from the next section.
             qsizetype insertAt = range.last;
             while (insertAt - 1 > range.first && Trimmed(lines[insertAt - 1]).isEmpty()) --insertAt;
-            if (!HasLineEnd(lines[insertAt - 1])) lines[insertAt - 1] += lineEnd;
+            EndLine(lines[insertAt - 1], lineEnd);
             lines.insert(insertAt, keyText + lineEnd);
             return true;
         },
