@@ -15,9 +15,9 @@ namespace {
 QByteArrayList LinesWithoutEndings(const QByteArray& bytes)
 {
     QByteArrayList lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // after the last "\n"
     for (QByteArray& line : lines)
         if (line.endsWith('\r')) line.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }
 

@@ -223,6 +223,8 @@ void IniFileTest::SaveSetting_data()
     QTest::newRow("last line ending in a lone CR gets its LF")
         << QByteArray("[Online]\r\nServer=example.org\r") << "Settings" << "Sound" << "True"
         << QByteArray("[Online]\r\nServer=example.org\r\n[Settings]\r\nSound=True\r\n");
+    QTest::newRow("section name starting with U+FEFF")
+        << QByteArray() << QString(QChar(0xFEFF)) + "S" << "K" << "v" << QByteArray("[\xEF\xBB\xBFS]\nK=v\n");
     QTest::newRow("hand-quoted value replaced plain")
         << QByteArray("[Settings]\nSound=\"False\"\n") << "Settings" << "Sound" << "True"
         << QByteArray("[Settings]\nSound=True\n");
