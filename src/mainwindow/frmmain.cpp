@@ -84,12 +84,12 @@ QString frmMain::Load()
 {
     // No region to cut: the window is frameless at the size of its face. A missing data folder is
     // made first, so that the high-score file and the saved game can be written there.
-    const std::filesystem::path data = DataFolder().toStdString();
-    MakeFolder(data);
+    const std::filesystem::path dataFolder = DataFolder().toStdString();
+    MakeFolder(dataFolder);
     // Scratch copies that a save killed before its rename left behind.
-    RemoveLeftoverScratchCopies(data / "s.sav");
-    RemoveLeftoverScratchCopies(data / "set.ini");
-    RemoveTopListLeftovers(data);
+    RemoveLeftoverScratchCopies(dataFolder / "s.sav");
+    RemoveLeftoverScratchCopies(dataFolder / "set.ini");
+    RemoveTopListLeftovers(dataFolder);
     SettingsIni.File = ProgramFile(QStringLiteral("\\data\\set.ini"));
     BackgroundMusic = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("BackgroundMusic"), false));
     Music.Sound = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("Sound"), false));
@@ -98,7 +98,7 @@ QString frmMain::Load()
     MusicTrack = 0;
     if (BackgroundMusic) timMusic->SetEnabled(true);
 
-    summaries_ = SummarizeTopList(ReadTopList(data, random_, clock_));
+    summaries_ = SummarizeTopList(ReadTopList(dataFolder, random_, clock_));
 
     game_.LinePoints = DefaultLinePoints;
     skin_.BallStyle = 1;
