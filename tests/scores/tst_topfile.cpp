@@ -210,6 +210,15 @@ void TopFileTest::GarbageReadsSafely_data()
     QTest::newRow("all zero, divisor 0") << QByteArray(1920, '\0');
     QTest::newRow("all FF") << QByteArray(1920, '\xFF');
     QTest::newRow("seven bytes") << noise.left(7);
+    QByteArray odd = BytesOf([] {
+        FixedClock clock(Today);
+        Random random(clock, 8);
+        return NumberedList(random, clock);
+    }());
+    odd[38] = '\x00';
+    odd[39] = '\x01';                                         // Uploaded 00 01 of the first record
+    odd.replace(40 + 26, 8, QByteArray("\x01\x00\x00\x00\x00\x00\xF8\x7F", 8));  // a NaN date in the second
+    QTest::newRow("uploaded 00 01, NaN date") << odd;
 }
 
 void TopFileTest::GarbageReadsSafely()
@@ -229,7 +238,11 @@ void TopFileTest::GarbageReadsSafely()
     for (std::size_t level = 1; level <= TopListCount; ++level) QVERIFY(summaries.TopMax[level] >= 0);
 
     QVERIFY(RewriteTopList(data_, random, clock, [](TopList&) {}));
-    QCOMPARE(ReadBytes(file_).size(), qsizetype{1920});
+    const QByteArray after = ReadBytes(file_);
+    QCOMPARE(after.size(), qsizetype{1920});
+    // Whole records that nothing changed keep their bytes, even an Uploaded of 00 01 or a NaN date.
+    const qsizetype whole = std::min<qsizetype>(bytes.size(), 1920) / 40 * 40;
+    QCOMPARE(after.left(whole), bytes.left(whole));
 }
 
 void TopFileTest::UnreadableFileIsNotReplaced_data()
