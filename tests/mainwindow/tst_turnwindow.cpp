@@ -12,7 +12,6 @@
 #include "render/pictures.h"
 
 #include <QTest>
-#include <QTimer>
 
 #include <string_view>
 
@@ -267,8 +266,10 @@ void TurnWindowTest::ClosingDuringTheDropCheckSavesOnceAndEndsTheTurn()
     window->Turn().DropIndex = 1;
     window->timNewThree->SetEnabled(true);
 
-    // Closed while the first row vanishes: 3 x 140 ms of drop, then 25 ms ticks.
-    QTimer::singleShot(420 + 200, window.get(), [&] { window->close(); });
+    // Closed while the first row vanishes, at its fifth frame.
+    connect(window->timDisappear, &FormTimer::Timer, window.get(), [&] {
+        if (window->Turn().AnimFrame == 5) window->close();
+    });
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 3000);
     QTest::qWait(1500);  // long enough for the rest of the turn, were it to go on
     QVERIFY(!AnyTurnTimerOn(*window));
@@ -308,10 +309,12 @@ void TurnWindowTest::NewGameEndsTheDropCheckWait()
     window->Turn().DropIndex = 1;
     window->timNewThree->SetEnabled(true);
 
+    // A new game while the first dropped ball's row vanishes.
     bool started = false;
-    QTimer::singleShot(420 + 100, window.get(), [&] {
-        StartGame(game, window->Turn(), window->State().Random, clock_, *window, StartMode::NewGame, 0);
+    connect(window->timDisappear, &FormTimer::Timer, window.get(), [&] {
+        if (started || window->Turn().AnimFrame != 3) return;
         started = true;
+        StartGame(game, window->Turn(), window->State().Random, clock_, *window, StartMode::NewGame, 0);
     });
     QTRY_VERIFY_WITH_TIMEOUT(started, 3000);
     // The wait ended at once; the check and the drop tick ran to their end on the new game.
