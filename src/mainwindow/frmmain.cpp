@@ -108,8 +108,8 @@ QString frmMain::Load()
     sounds.MusicTrack = 0;
     if (sounds.BackgroundMusic) timMusic->SetEnabled(true);
 
-    const std::filesystem::path dataFolder = DataFolder().toStdString();
-    state_.Scores.Summaries = SummarizeTopList(ReadTopList(dataFolder, state_.Random, clock_));
+    const std::filesystem::path data = DataFolder().toStdString();
+    state_.Scores.Summaries = SummarizeTopList(ReadTopList(data, state_.Random, clock_));
 
     game.LinePoints = DefaultLinePoints;
     skin_.BallStyle = 1;
