@@ -1,6 +1,7 @@
 // Turns played through the real main window: real mouse releases on the board, real timers, and
 // the window's own surfaces checked pixel by pixel.
 
+#include "boardfixture.h"
 #include "boardprint.h"
 #include "fixedclock.h"
 #include "game/newgame.h"
@@ -13,21 +14,13 @@
 
 #include <QTest>
 
+#include <array>
 #include <string_view>
 
 namespace {
 
-// Reads a board drawn as nine rows of nine characters, as the rules tests do.
-BoardGrid BoardOf(std::string_view rows)
-{
-    BoardGrid board;
-    for (int y = 1; y <= 9; ++y)
-        for (int x = 1; x <= 9; ++x) {
-            const char c = rows[static_cast<std::size_t>((y - 1) * 9 + (x - 1))];
-            board(x, y) = c >= '1' && c <= '8' ? static_cast<CellValue>(c - '0') : c == '+' ? CrossBomb : EmptyCell;
-        }
-    return board;
-}
+// The board of nine rows of nine characters, as the rules tests draw it.
+BoardGrid BoardOf(std::string_view rows) { return BoardFrom(rows).Board; }
 
 // Four 3s down column 5 and a 3 in the corner: moving it to (5, 5) makes a row of five.
 constexpr const char* AlmostRow =
@@ -63,6 +56,21 @@ bool DrawnBoardMatchesTheModel(frmMain& window)
     const QImage shown = window.picMain->Image().copy();
     window.DrawBoard();
     return shown == window.picMain->Image();
+}
+
+// Puts three dropped balls on the board as the drop does and starts timNewThree on them.
+void StartDrop(frmMain& window, std::array<CellCode, 3> cells, std::array<CellValue, 3> values)
+{
+    GameState& game = window.Game();
+    for (std::size_t i = 0; i < 3; ++i) {
+        game.DroppedCells[i + 1] = cells[i];
+        game.NextBalls[i + 1] = values[i];
+        game.Board[cells[i]] = values[i];
+    }
+    game.FreeCells = static_cast<std::int16_t>(game.Board.CountEmpty());
+    window.DisableBoard();
+    window.Turn().DropIndex = 1;
+    window.timNewThree->SetEnabled(true);
 }
 
 bool AnyTurnTimerOn(frmMain& window)
@@ -254,17 +262,7 @@ void TurnWindowTest::ClosingDuringTheDropCheckSavesOnceAndEndsTheTurn()
                        ".....6666");
     QVERIFY(window);
     GameState& game = window->Game();
-    const CellCode cells[3] = {51, 12, 59};
-    const CellValue values[3] = {2, 4, 6};
-    for (int i = 0; i < 3; ++i) {
-        game.DroppedCells[static_cast<std::size_t>(i + 1)] = cells[i];
-        game.NextBalls[static_cast<std::size_t>(i + 1)] = values[i];
-        game.Board[cells[i]] = values[i];
-    }
-    game.FreeCells = static_cast<std::int16_t>(game.Board.CountEmpty());
-    window->DisableBoard();
-    window->Turn().DropIndex = 1;
-    window->timNewThree->SetEnabled(true);
+    StartDrop(*window, {51, 12, 59}, {2, 4, 6});
 
     // Closed while the first row vanishes, at its fifth frame.
     connect(window->timDisappear, &FormTimer::Timer, window.get(), [&] {
@@ -301,13 +299,7 @@ void TurnWindowTest::NewGameEndsTheDropCheckWait()
                        ".........");
     QVERIFY(window);
     GameState& game = window->Game();
-    game.DroppedCells = {0, 51, 19, 99};
-    game.NextBalls = {0, 2, 4, 5};
-    for (int i = 1; i <= 3; ++i) game.Board[game.DroppedCells[static_cast<std::size_t>(i)]] = game.NextBalls[static_cast<std::size_t>(i)];
-    game.FreeCells = static_cast<std::int16_t>(game.Board.CountEmpty());
-    window->DisableBoard();
-    window->Turn().DropIndex = 1;
-    window->timNewThree->SetEnabled(true);
+    StartDrop(*window, {51, 19, 99}, {2, 4, 5});
 
     // A new game while the first dropped ball's row vanishes.
     bool started = false;
