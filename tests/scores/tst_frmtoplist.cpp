@@ -10,7 +10,7 @@
 #include "render/pictures.h"
 #include "scores/frmdialog.h"
 #include "scores/frmtoplist.h"
-#include "scores/scoreserver.h"
+#include "scores/frmupload.h"
 #include "scores/topfile.h"
 #include "scores/topname.h"
 #include "scores/toptext.h"
