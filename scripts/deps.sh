@@ -11,7 +11,7 @@ packages=(
     libbenchmark-dev
     libgif-dev
     fonts-liberation2 fonts-dejavu-core
-    xdg-utils xvfb xauth libx11-dev
+    xdg-utils xvfb xauth libx11-dev xdotool
 )
 
 missing=()

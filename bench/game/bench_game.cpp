@@ -1,9 +1,9 @@
 // Rules figures: FindPath on an empty, a crowded and the corridor board, FindLinesAt, and whole
-// games without a window (games per second).
+// games through the real turn flow in simulated time, without a window (games per second).
 
 #include "autoplay.h"
 #include "boardfixture.h"
-#include "fakes.h"
+#include "fixedclock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,9 +55,12 @@ void BM_WholeGame(benchmark::State& state)
 {
     FixedClock clock;
     Random random(clock, 42);
+    Random player(clock, 7);
     GameState game;
+    TurnState turn;
     std::int64_t moves = 0;
-    for (auto _ : state) moves += PlayHeadlessGame(game, random, clock, static_cast<std::int16_t>(state.range(0)), 0.0);
+    for (auto _ : state)
+        moves += PlayWholeGame(game, turn, random, player, clock, static_cast<std::int16_t>(state.range(0)), 0.0).moves;
     state.counters["games/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["moves/game"] = static_cast<double>(moves) / static_cast<double>(state.iterations());
 }

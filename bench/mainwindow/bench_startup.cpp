@@ -2,7 +2,7 @@
 // from starting the process to the window's first paint, and the resident memory then. The
 // program runs itself as a child for each sample ("bare" or "game") and prints the ratios.
 
-#include "game/clock.h"
+#include "base/clock.h"
 #include "mainwindow/frmmain.h"
 #include "platform/programfolder.h"
 #include "render/pictures.h"
@@ -64,7 +64,8 @@ int RunChild(int argc, char* argv[], bool game)
     InitPictures();
     SetProgramFolder(QString::fromLocal8Bit(qgetenv("VANTORIX_RUNTIME_DIR")));
     SystemClock clock;
-    frmMain window(clock);
+    ProgramState state(clock);
+    frmMain window(state, clock);
     if (!window.Load().isEmpty()) return 2;
     window.installEventFilter(&probe);
     window.show();

@@ -1,23 +1,33 @@
-// Vantorix: the application object, the pictures, and the main window, which runs the game.
+// Vantorix: the application object, the pictures, the program's state and the main window, which
+// shows the game and plays it.
 
-#include "game/clock.h"
+#include "base/clock.h"
 #include "mainwindow/frmmain.h"
+#include "platform/displaycheck.h"
+#include "platform/quitsignals.h"
+#include "mainwindow/programstate.h"
 #include "render/pictures.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
+    std::optional<DisplayCheck> displayCheck(std::in_place);
     QApplication app(argc, argv);
+    displayCheck.reset();
     QApplication::setApplicationName(QStringLiteral("Vantorix"));
     QApplication::setApplicationVersion(QStringLiteral("1.10"));
+    // From here on a quit signal waits in the event loop instead of ending the program at once.
+    QuitSignals quitSignals;
     InitPictures();
 
     SystemClock clock;
-    frmMain window(clock);
+    ProgramState state(clock);
+    frmMain window(state, clock);
     const QString failure = window.Load();
     if (!failure.isEmpty()) {
         // Without its ball sheet the game cannot draw a board: say which file is wanting and stop.
@@ -25,6 +35,14 @@ int main(int argc, char* argv[])
         QMessageBox::critical(nullptr, QStringLiteral("Vantorix"), failure);
         return 1;
     }
+    // A quit signal and the session manager's end of the session close the game as its close
+    // button does: the closing step once, then status 0.
+    const auto closeAndQuit = [&window] {
+        window.CloseStep();
+        QApplication::exit(0);
+    };
+    QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &window, closeAndQuit);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, closeAndQuit);
     window.show();
     return QApplication::exec();
 }

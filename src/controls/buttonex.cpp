@@ -1,22 +1,17 @@
 #include "controls/buttonex.h"
 
+#include "controls/skinsize.h"
 #include "platform/color.h"
+#include "platform/form.h"
+#include "platform/formloader.h"
 #include "platform/raster.h"
 #include "platform/systemcolor.h"
 #include "platform/uidrawing.h"
 
-#include <QCursor>
-#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHash>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QRegion>
-#include <QShortcut>
-#include <QTimer>
 
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -31,32 +26,6 @@ constexpr std::int32_t DefaultPictureOffset = 0;
 constexpr std::uint32_t DefaultTransparentColor = 0xFF0000u;  // pure blue
 constexpr std::int32_t DefaultValue = 1;                      // Up
 
-// The pointer leaves no event behind, so it is polled; 10 ms is the shortest period that the
-// window timers of the desktop the game was made for gave in effect.
-constexpr int LeavePollMs = 10;
-
-// Skins are sized through HIMETRIC / 1.76 twips: 114 pixels = 3016 HIMETRIC = 1713.6 twips = 114 pixels.
-constexpr float HimetricPerTwip = 1.76f;
-
-std::int16_t ButtonCode(Qt::MouseButtons buttons)
-{
-    std::int16_t code = 0;
-    if (buttons & Qt::LeftButton) code |= 1;
-    if (buttons & Qt::RightButton) code |= 2;
-    if (buttons & Qt::MiddleButton) code |= 4;
-    return code;
-}
-
-std::int16_t ShiftCode(Qt::KeyboardModifiers modifiers)
-{
-    std::int16_t code = 0;
-    if (modifiers & Qt::ShiftModifier) code |= 1;
-    if (modifiers & Qt::ControlModifier) code |= 2;
-    if (modifiers & Qt::AltModifier) code |= 4;
-    return code;
-}
-
-float Twips(int pixels) { return static_cast<float>(pixels * TwipsPerPixel); }
 
 bool IsSet(const PictureRef& picture) { return picture != nullptr; }
 
@@ -64,7 +33,6 @@ bool IsSet(const PictureRef& picture) { return picture != nullptr; }
 
 void PictureBox::Put(const PictureRef& picture)
 {
-    Picture = picture;
     if (picture && picture->HasImage()) {
         Image = picture->Image();
         Width = Image.width();
@@ -74,17 +42,8 @@ void PictureBox::Put(const PictureRef& picture)
     }
 }
 
-ButtonEx::ButtonEx(QWidget* parent, AmbientProperties ambient) : QWidget(parent), ambient_(std::move(ambient))
+ButtonEx::ButtonEx(QWidget* parent, AmbientProperties ambient) : UserControl(parent, std::move(ambient))
 {
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(LeavePollMs);
-    connect(Timer1, &QTimer::timeout, this, &ButtonEx::Timer1Timer);
-    accessShortcut_ = new QShortcut(this);
-    accessShortcut_->setContext(Qt::WindowShortcut);
-    accessShortcut_->setEnabled(false);
-    connect(accessShortcut_, &QShortcut::activated, this, [this] { RaiseEventByName(QStringLiteral("Click")); });
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
     Initialize();
 }
 
@@ -95,11 +54,7 @@ ButtonEx::~ButtonEx() = default;
 void ButtonEx::Initialize()
 {
     // 1200 x 360 twips; the instance is not sited yet, so no Resize handling runs for it.
-    const QSize size(PixelsFromTwips(1200), PixelsFromTwips(360));
-    resize(size);
-    handledSize_ = size;
-    surface_ = QImage(size, QImage::Format_ARGB32);
-    surface_.fill(Qt::transparent);
+    SetInitialSize(QSize(PixelsFromTwips(1200), PixelsFromTwips(360)));
 }
 
 void ButtonEx::InitProperties()
@@ -110,7 +65,7 @@ void ButtonEx::InitProperties()
     SetCaption(DefaultCaption);
     SetEnabled(DefaultEnabled);
     SetForeColor(DefaultForeColor);
-    SetFont(ambient_.Font);
+    SetFont(Ambient().Font);
     SetMouseIcon(::Picture::Empty());
     SetMousePointer(DefaultMousePointer);
     SetPicture(::Picture::Empty());
@@ -139,7 +94,7 @@ void ButtonEx::ReadProperties(const PropertyBag& bag)
     SetCaption(bag.ReadText(QStringLiteral("Caption"), DefaultCaption));
     SetEnabled(bag.ReadBool(QStringLiteral("Enabled"), DefaultEnabled));
     SetForeColor(bag.ReadColor(QStringLiteral("ForeColor"), DefaultForeColor));
-    SetFont(bag.ReadFont(QStringLiteral("Font"), ambient_.Font));
+    SetFont(bag.ReadFont(QStringLiteral("Font"), Ambient().Font));
     SetMouseIcon(bag.ReadPicture(QStringLiteral("MouseIcon"), unset));
     SetMousePointer(bag.ReadInt(QStringLiteral("MousePointer"), DefaultMousePointer));
     SetPicture(bag.ReadPicture(QStringLiteral("Picture"), unset));
@@ -199,8 +154,7 @@ void ButtonEx::SetAppearance(std::int32_t newValue)
 void ButtonEx::SetBackColor(std::uint32_t newValue)
 {
     backColor_ = newValue;
-    surfaceBackColor_ = newValue;
-    imgPicture.BackColor = newValue;
+    SetSurfaceBackColor(newValue);
     DrawButton(CurrentState);
     emit PropertyChanged(QStringLiteral("BackColor"));
 }
@@ -233,7 +187,6 @@ void ButtonEx::SetEnabled(bool newValue)
 {
     enabled_ = newValue;
     setEnabled(newValue);
-    imgPicture.Enabled = newValue;
     if (newValue) CurrentState = ButtonState::Up;
     DrawButton(CurrentState);
     emit PropertyChanged(QStringLiteral("Enabled"));
@@ -242,8 +195,7 @@ void ButtonEx::SetEnabled(bool newValue)
 void ButtonEx::SetForeColor(std::uint32_t newValue)
 {
     foreColor_ = newValue;
-    surfaceForeColor_ = newValue;
-    imgPicture.ForeColor = newValue;
+    SetSurfaceForeColor(newValue);
     DrawButton(CurrentState);
     emit PropertyChanged(QStringLiteral("ForeColor"));
 }
@@ -252,7 +204,6 @@ void ButtonEx::SetFont(const FontRef& newValue)
 {
     font_ = newValue;
     if (newValue) setFont(newValue->ToQFont());
-    imgPicture.Font = newValue;
     DrawButton(CurrentState);
     emit PropertyChanged(QStringLiteral("Font"));
 }
@@ -260,7 +211,6 @@ void ButtonEx::SetFont(const FontRef& newValue)
 void ButtonEx::SetMouseIcon(const PictureRef& newValue)
 {
     mouseIcon_ = newValue;
-    imgPicture.MouseIcon = newValue;
     ApplyPointer();
     emit PropertyChanged(QStringLiteral("MouseIcon"));
 }
@@ -366,7 +316,7 @@ void ButtonEx::SetToolTipText(const QString& newValue)
 void ButtonEx::SetTransparentColor(std::uint32_t newValue)
 {
     transparentColor_ = newValue;
-    maskColor_ = newValue;
+    SetMaskColor(newValue);
     DrawButton(CurrentState);
     emit PropertyChanged(QStringLiteral("TransparentColor"));
 }
@@ -378,13 +328,6 @@ void ButtonEx::SetValue(ButtonState newValue)
     emit PropertyChanged(QStringLiteral("Value"));
 }
 
-void ButtonEx::SetAccessKey(const QString& key)
-{
-    accessKey_ = key;
-    accessShortcut_->setKey(key.isEmpty() ? QKeySequence() : QKeySequence(QStringLiteral("Alt+") + key.toUpper()));
-    accessShortcut_->setEnabled(!key.isEmpty());
-}
-
 void ButtonEx::ApplyPointer()
 {
     if (imgPicture.MousePointer == 0) unsetCursor();
@@ -393,95 +336,20 @@ void ButtonEx::ApplyPointer()
 
 // ---- Faces ----
 
-void ButtonEx::ClearSurface()
-{
-    if (surface_.size() != size()) surface_ = QImage(size(), QImage::Format_ARGB32);
-    surface_.fill(backOpaque_ ? RgbFromBgr(TranslateColor(surfaceBackColor_)) : QRgb(0));
-    if (backgroundPicture_ && backgroundPicture_->HasImage()) {
-        const QImage& image = backgroundPicture_->Image();
-        OpaqueCopy(surface_, 0, 0, image.width(), image.height(), image, 0, 0);
-    }
-    update();
-}
-
-void ButtonEx::SetBackground(bool opaque, const PictureRef& picture)
-{
-    backOpaque_ = opaque;
-    backgroundPicture_ = picture;
-    ClearSurface();
-}
-
-void ButtonEx::SetShapeMask(const PictureRef& picture)
-{
-    if (!picture || !picture->HasImage()) {
-        shapeMask_ = QRegion();
-        return;
-    }
-    // The region is worked out once per skin and mask colour; redraws of the same skin reuse it.
-    if (picture != maskSource_ || maskColor_ != maskSourceColor_) {
-        maskSource_ = picture;
-        maskSourceColor_ = maskColor_;
-        // Kept: the picture's pixels that are neither the mask colour nor see-through (GIF).
-        const QImage& image = picture->Image();
-        const bool keyed = maskColor_ != 0xFFFFFFFFu;
-        const QRgb key = RgbFromBgr(TranslateColor(maskColor_)) & 0xFFFFFFu;
-        // One rectangle per run of kept pixels in a row; rows whose runs equal the row above
-        // extend its rectangles downwards, so a skin gives only a few bands.
-        std::vector<QRect> rects;
-        std::size_t bandStart = 0;
-        std::vector<std::pair<int, int>> runs, previous;
-        for (int y = 0; y < image.height(); ++y) {
-            const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            runs.clear();
-            for (int x = 0; x < image.width();) {
-                const auto kept = [&](int at) { return qAlpha(row[at]) != 0 && !(keyed && (row[at] & 0xFFFFFFu) == key); };
-                if (!kept(x)) {
-                    ++x;
-                    continue;
-                }
-                const int start = x;
-                while (x < image.width() && kept(x)) ++x;
-                runs.emplace_back(start, x - start);
-            }
-            if (y > 0 && runs == previous) {
-                for (std::size_t i = bandStart; i < rects.size(); ++i) rects[i].setBottom(y);
-                continue;
-            }
-            bandStart = rects.size();
-            for (const auto& [start, length] : runs) rects.emplace_back(start, y, length, 1);
-            previous.swap(runs);
-        }
-        maskRegion_ = QRegion();
-        maskRegion_.setRects(rects.data(), static_cast<int>(rects.size()));
-    }
-    shapeMask_ = maskRegion_;
-}
-
-void ButtonEx::ApplyShapeMask()
-{
-    // Only a changed shape goes to the window system, so hovering does not repaint what lies beneath.
-    if (shapeMask_.isEmpty()) {
-        if (!mask().isEmpty()) clearMask();
-    } else if (shapeMask_ != mask()) {
-        setMask(shapeMask_);
-    }
-}
-
 void ButtonEx::DrawButton(ButtonState state)
 {
     if (LastMouseEvent == QLatin1String("MouseExit") && state == ButtonState::Down) return;
-    backgroundPicture_.reset();
-    shapeMask_ = QRegion();
-    ClearSurface();
-    const bool focus = HasFocus && ambient_.UserMode;
-    if (!skinUp_ || appearance_ != 2) DrawStandardButton(state, focus);
+    SetBackground(IsBackgroundOpaque(), nullptr);
+    ClearShapeMask();
+    const bool focus = HasFocus && Ambient().UserMode;
+    if (!skinUp_ || appearance_ != 2) DrawStandardButton(state);
     else DrawSkin(state, focus);
     DrawPicture(state);
     DrawCaption(state);
     ApplyShapeMask();
 }
 
-void ButtonEx::DrawStandardButton(ButtonState state, bool /*focus*/)
+void ButtonEx::DrawStandardButton(ButtonState state)
 {
     SetBackground(true, nullptr);
     const bool thin = borderStyle_ == 3 || borderStyle_ == 4;
@@ -489,20 +357,18 @@ void ButtonEx::DrawStandardButton(ButtonState state, bool /*focus*/)
     const int sunken = thin ? EdgeSunkenOuter : EdgeSunken;
     const QRect all(0, 0, width(), height());
     switch (state) {
-    case ButtonState::Down: DrawEdge(surface_, all, sunken); break;
-    case ButtonState::Over: DrawEdge(surface_, all, raised); break;
+    case ButtonState::Down: DrawEdge(hDC(), all, sunken); break;
+    case ButtonState::Over: DrawEdge(hDC(), all, raised); break;
     case ButtonState::Up:
         if (appearance_ == 1) {
-            DrawEdge(surface_, all, raised);
+            DrawEdge(hDC(), all, raised);
         } else if (appearance_ == 0 && borderStyle_ == 4) {
-            const std::uint32_t kept = surfaceForeColor_;
-            surfaceForeColor_ = ColorGrayText;
+            // A one-pixel grey frame.
             const int w = width(), h = height();
-            DrawLine(surface_, 0, 0, w - 1, 0, surfaceForeColor_);
-            DrawLine(surface_, 0, 0, 0, h, surfaceForeColor_);
-            DrawLine(surface_, w - 1, 0, w - 1, h, surfaceForeColor_);
-            DrawLine(surface_, 0, h - 1, w - 1, h - 1, surfaceForeColor_);
-            surfaceForeColor_ = kept;
+            DrawLine(hDC(), 0, 0, w - 1, 0, ColorGrayText);
+            DrawLine(hDC(), 0, 0, 0, h, ColorGrayText);
+            DrawLine(hDC(), w - 1, 0, w - 1, h, ColorGrayText);
+            DrawLine(hDC(), 0, h - 1, w - 1, h - 1, ColorGrayText);
         }
         break;
     default: break;
@@ -534,8 +400,8 @@ void ButtonEx::DrawSkin(ButtonState state, bool focus)
     SetBackground(false, skin);
     if (!skin->HasImage()) return;
     SetShapeMask(skin);
-    SetOuterSizeTwips(static_cast<float>(skin->Width()) / HimetricPerTwip,
-                      static_cast<float>(skin->Height()) / HimetricPerTwip);
+    // The skin gives the control its size.
+    ResizeControl(ButtonPixelsOfSkin(skin->PixelWidth()), ButtonPixelsOfSkin(skin->PixelHeight()));
 }
 
 void ButtonEx::DrawPicture(ButtonState state)
@@ -563,17 +429,17 @@ void ButtonEx::DrawPicture(ButtonState state)
     }
     imgPicture.Left = left + pictureOffsetX_;
     imgPicture.Top = top + pictureOffsetY_;
-    DrawTransparent(surface_, imgPicture, imgPicture.Left, imgPicture.Top, 0, 0, imgPicture.Width, imgPicture.Height,
+    DrawTransparent(hDC(), imgPicture, imgPicture.Left, imgPicture.Top, 0, 0, imgPicture.Width, imgPicture.Height,
                     transparentColor_);
 }
 
 void ButtonEx::DrawCaption(ButtonState state)
 {
-    surfaceForeColor_ = borderStyle_ == 4 ? ColorGrayText : foreColor_;
+    SetSurfaceForeColor(borderStyle_ == 4 ? ColorGrayText : foreColor_);
     if (caption_.isEmpty()) return;  // nothing to draw: no need to measure a font
     const int p = IsSet(picture_) && state == ButtonState::Down ? -1 : 0;
     const QFont qfont = font_ ? font_->ToQFont() : font();
-    const QFontMetrics metrics(qfont, &surface_);
+    const QFontMetrics metrics(qfont, &hDC());
     const int tw = metrics.horizontalAdvance(caption_);
     const int th = metrics.height();
     const int w = width(), h = height();
@@ -585,7 +451,7 @@ void ButtonEx::DrawCaption(ButtonState state)
         x = w / 2 - tw / 2 + p;
     }
     const int y = h / 2 - th / 2 + (state == ButtonState::Down ? 1 : 0);
-    DrawPrefixText(surface_, x, y, caption_, qfont, surfaceForeColor_, !enabled_);
+    DrawPrefixText(hDC(), x, y, caption_, qfont, SurfaceForeColor(), !enabled_);
 }
 
 void ButtonEx::DrawTransparent(QImage& destination, const PictureBox& source, int x, int y, int sx, int sy, int width,
@@ -606,83 +472,26 @@ void ButtonEx::ClearHighlight() { DrawButton(CurrentState); }
 
 void ButtonEx::DrawHighlight()
 {
-    const std::uint32_t kept = surfaceForeColor_;
-    surfaceForeColor_ = 0;
-    DrawFocusRect(surface_, QRect(0, 0, width(), height()));
-    surfaceForeColor_ = kept;
+    DrawFocusRect(hDC(), QRect(0, 0, width(), height()));
     Refresh();
 }
 
 void ButtonEx::Refresh() { repaint(); }
 
-void ButtonEx::SetOuterSizeTwips(float widthTwips, float heightTwips)
+void ButtonEx::HandleResize() { DrawButton(ButtonState::Up); }
+
+void ButtonEx::HandleClick() { RaiseEventByName(ButtonEvent::Click); }
+
+void ButtonEx::HandleAccessKeyPress() { RaiseEventByName(ButtonEvent::Click); }
+
+void ButtonEx::HandleGotFocus()
 {
-    ResizeControl(PixelsFromTwips(widthTwips), PixelsFromTwips(heightTwips));
-}
-
-void ButtonEx::ResizeControl(int w, int h)
-{
-    const QSize newSize(w, h);
-    if (newSize == size()) return;
-    resize(newSize);  // a shown control handles its resize event inside this call
-    if (handledSize_ != size()) HandleResize();
-}
-
-void ButtonEx::HandleResize()
-{
-    handledSize_ = size();
-    surface_ = QImage(size(), QImage::Format_ARGB32);
-    DrawButton(ButtonState::Up);
-}
-
-void ButtonEx::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.drawImage(0, 0, surface_);
-}
-
-void ButtonEx::resizeEvent(QResizeEvent*)
-{
-    if (handledSize_ != size()) HandleResize();
-}
-
-// ---- Pointer and events ----
-
-bool ButtonEx::IsLeavePollRunning() const { return Timer1->isActive(); }
-
-int ButtonEx::LeavePollInterval() const { return Timer1->interval(); }
-
-void ButtonEx::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint at = event->position().toPoint();
-    HandleMouseMove(ButtonCode(event->buttons()), ShiftCode(event->modifiers()), at.x(), at.y());
-}
-
-void ButtonEx::mousePressEvent(QMouseEvent* event)
-{
-    const QPoint at = event->position().toPoint();
-    HandleMouseDown(ButtonCode(event->button()), ShiftCode(event->modifiers()), at.x(), at.y());
-}
-
-void ButtonEx::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QPoint at = event->position().toPoint();
-    HandleMouseUp(ButtonCode(event->button()), ShiftCode(event->modifiers()), at.x(), at.y());
-    // The host's click: a left press and release over the button.
-    if (event->button() == Qt::LeftButton && at.x() >= 0 && at.y() >= 0 && at.x() <= width() && at.y() <= height())
-        RaiseEventByName(QStringLiteral("Click"));
-}
-
-void ButtonEx::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
     HasFocus = true;
     DrawButton(CurrentState);
 }
 
-void ButtonEx::focusOutEvent(QFocusEvent* event)
+void ButtonEx::HandleLostFocus()
 {
-    QWidget::focusOutEvent(event);
     HasFocus = false;
     DrawButton(CurrentState);
 }
@@ -690,22 +499,22 @@ void ButtonEx::focusOutEvent(QFocusEvent* event)
 void ButtonEx::AmbientChanged(const QString& name)
 {
     if (name != QLatin1String("DisplayAsDefault")) return;
-    HasFocus = ambient_.DisplayAsDefault;
+    HasFocus = Ambient().DisplayAsDefault;
     DrawButton(CurrentState);
 }
 
 void ButtonEx::HandleMouseMove(std::int16_t button, std::int16_t shift, int x, int y)
 {
-    if (ambient_.UserMode && !Timer1->isActive()) {
-        Timer1->start();  // this move draws nothing
+    if (Ambient().UserMode && !IsLeavePollRunning()) {
+        StartLeavePoll();  // this move draws nothing
     } else if (button == 0 && CurrentState != ButtonState::Over) {
         DrawButton(ButtonState::Over);
     } else if (button == 1 && CurrentState != ButtonState::Down) {
         DrawButton(ButtonState::Down);
     }
     if (x >= 0 && x <= width() && y >= 0 && y <= height()) {
-        RaiseEventByName(QStringLiteral("MouseEnter"));
-        RaiseEventByName(QStringLiteral("MouseMove"), {button, shift, Twips(x), Twips(y)});
+        RaiseEventByName(ButtonEvent::MouseEnter);
+        RaiseEventByName(ButtonEvent::MouseMove, {button, shift, TwipsFromPixels(x), TwipsFromPixels(y)});
     }
 }
 
@@ -715,43 +524,37 @@ void ButtonEx::HandleMouseDown(std::int16_t button, std::int16_t shift, int x, i
         value_ = CurrentState == ButtonState::Down ? ButtonState::Up : ButtonState::Down;
         DrawButton(ButtonState::Down);
     }
-    RaiseEventByName(QStringLiteral("MouseDown"), {button, shift, Twips(x), Twips(y)});
+    RaiseEventByName(ButtonEvent::MouseDown, {button, shift, TwipsFromPixels(x), TwipsFromPixels(y)});
 }
 
 void ButtonEx::HandleMouseUp(std::int16_t button, std::int16_t shift, int x, int y)
 {
     if (button == 1) DrawButton(ButtonState::Up);
-    RaiseEventByName(QStringLiteral("MouseUp"), {button, shift, Twips(x), Twips(y)});
+    RaiseEventByName(ButtonEvent::MouseUp, {button, shift, TwipsFromPixels(x), TwipsFromPixels(y)});
 }
 
-void ButtonEx::Timer1Timer()
+void ButtonEx::HandlePointerLeft()
 {
-    // A minimised or hidden window has no button under the pointer, wherever the pointer is.
-    const QWidget* top = window();
-    const bool shown = isVisible() && !(top && top->isMinimized());
-    const QPoint at = mapFromGlobal(QCursor::pos());
-    if (shown && at.x() >= 0 && at.y() >= 0 && at.x() <= width() && at.y() <= height()) return;
-    Timer1->stop();
-    RaiseEventByName(QStringLiteral("MouseExit"));
+    RaiseEventByName(ButtonEvent::MouseExit);
     if (CurrentState != ButtonState::Up) DrawButton(ButtonState::Up);
 }
 
-void ButtonEx::RaiseEventByName(const QString& name, const ButtonEventArgs& args)
+void ButtonEx::RaiseEventByName(ButtonEvent event, const ButtonEventArgs& args)
 {
-    if (name == QLatin1String("Click")) {
-        emit Click();
-    } else if (name == QLatin1String("MouseDown")) {
-        emit MouseDown(args.Button, args.Shift, args.X, args.Y);
-    } else if (name == QLatin1String("MouseMove")) {
-        emit MouseMove(args.Button, args.Shift, args.X, args.Y);
-    } else if (name == QLatin1String("MouseUp")) {
-        emit MouseUp(args.Button, args.Shift, args.X, args.Y);
-    } else if (name == QLatin1String("MouseEnter")) {
-        if (LastMouseEvent != name) emit MouseEnter();
-        LastMouseEvent = name;
-    } else if (name == QLatin1String("MouseExit")) {
-        if (LastMouseEvent != name) emit MouseExit();
-        LastMouseEvent = name;
+    switch (event) {
+    case ButtonEvent::Click: emit Click(); break;
+    case ButtonEvent::MouseDown: emit MouseDown(args.Button, args.Shift, args.X, args.Y); break;
+    case ButtonEvent::MouseMove: emit MouseMove(args.Button, args.Shift, args.X, args.Y); break;
+    case ButtonEvent::MouseUp: emit MouseUp(args.Button, args.Shift, args.X, args.Y); break;
+    // The boundary events alternate: each is raised once per crossing of the control's edge.
+    case ButtonEvent::MouseEnter:
+        if (LastMouseEvent != QLatin1String("MouseEnter")) emit MouseEnter();
+        LastMouseEvent = QStringLiteral("MouseEnter");
+        break;
+    case ButtonEvent::MouseExit:
+        if (LastMouseEvent != QLatin1String("MouseExit")) emit MouseExit();
+        LastMouseEvent = QStringLiteral("MouseExit");
+        break;
     }
 }
 
@@ -765,12 +568,6 @@ const QStringList& ButtonEx::PropertyNames()
         "PictureDisabled", "PictureDown",    "PictureFocus",   "PictureOffsetX", "PictureOffsetY", "PictureOver",
         "SkinDisabled",    "SkinDown",       "SkinFocus",      "SkinOver",     "SkinUp",      "ToolTipText",
         "TransparentColor", "Value"};
-    return names;
-}
-
-const QStringList& ButtonEx::EventNames()
-{
-    static const QStringList names{"Click", "MouseDown", "MouseEnter", "MouseExit", "MouseMove", "MouseUp"};
     return names;
 }
 
@@ -811,12 +608,19 @@ QString ButtonEx::HelpText(const QString& member)
 ButtonEx* LoadButtonEx(const ControlDesign& design, QWidget* container, const AmbientProperties& ambient)
 {
     auto* button = new ButtonEx(container, ambient);
-    button->setObjectName(design.Index >= 0 ? QStringLiteral("%1(%2)").arg(design.Name).arg(design.Index)
-                                            : design.Name);
     button->ReadProperties(design.Properties);
     button->move(design.Left, design.Top);
     if (design.Width > 0 && design.Height > 0) button->ResizeControl(design.Width, design.Height);
     button->setToolTip(design.ToolTip);
     button->setVisible(design.Visible);
     return button;
+}
+
+void RegisterButtonEx(ControlKinds& kinds)
+{
+    kinds.Register(ControlKind::Button, [](const ControlDesign& design, QWidget* container, Form& form) {
+        AmbientProperties ambient;
+        ambient.Font = Font::FromQFont(form.font());
+        return LoadButtonEx(design, container, ambient);
+    });
 }

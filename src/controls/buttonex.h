@@ -4,18 +4,15 @@
 #include "platform/font.h"
 #include "platform/picture.h"
 #include "platform/propertybag.h"
-#include "platform/usercontrolhost.h"
+#include "platform/usercontrol.h"
 
 #include <QImage>
-#include <QRegion>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <cstdint>
 
-class QShortcut;
-class QTimer;
+class ControlKinds;
 
 // The face states of a ButtonEx; Value and CurrentState hold them.
 enum class ButtonState : std::int32_t { Down = 0, Up = 1, Over = 2, Disabled = 3, Focus = 4 };
@@ -23,23 +20,20 @@ enum class ButtonState : std::int32_t { Down = 0, Up = 1, Over = 2, Disabled = 3
 // The hidden picture box of a ButtonEx: never shown, sized to the picture put into it. It is the
 // source of the picture laid over the face, and its place and width tell the caption where that lies.
 struct PictureBox {
-    PictureRef Picture;  // what was last put into it
     QImage Image;        // its drawing; null while it holds no image
     int Left = 0;
     int Top = 0;
     int Width = 0;
     int Height = 0;
-    std::uint32_t BackColor = 0;
-    std::uint32_t ForeColor = 0;
-    FontRef Font;
-    bool Enabled = false;
-    PictureRef MouseIcon;
     std::int16_t MousePointer = 0;
     QString ToolTipText;
 
     bool HasImage() const { return !Image.isNull(); }
     void Put(const PictureRef& picture);
 };
+
+// The six events of a ButtonEx, in their order.
+enum class ButtonEvent { Click, MouseDown, MouseEnter, MouseExit, MouseMove, MouseUp };
 
 // The arguments of the pointer events: buttons (left 1, right 2, middle 4), shift keys (shift 1,
 // ctrl 2, alt 4) and the position in twips.
@@ -52,8 +46,8 @@ struct ButtonEventArgs {
 
 // The skinned push button of every window: a child window with its own persistent drawing. It
 // draws itself as drawn edges or as skin pictures that give it its size and shape, follows the
-// pointer with a leave poll and raises its six events synchronously as signals.
-class ButtonEx : public QWidget {
+// pointer with the host's leave poll and raises its six events synchronously as signals.
+class ButtonEx : public UserControl {
     Q_OBJECT
 
 public:
@@ -84,8 +78,6 @@ public:
     void SetForeColor(std::uint32_t newValue);
     const FontRef& Font() const { return font_; }
     void SetFont(const FontRef& newValue);
-    QImage& hDC() { return surface_; }  // the persistent drawing of the surface
-    QWidget* hWnd() { return this; }
     const PictureRef& MouseIcon() const { return mouseIcon_; }
     void SetMouseIcon(const PictureRef& newValue);
     std::int32_t MousePointer() const { return mousePointer_; }
@@ -128,28 +120,15 @@ public:
 
     // The host's notice that one of its ambient values changed; only "DisplayAsDefault" counts.
     void AmbientChanged(const QString& name);
-    // Replaces the ambient values without a notice (the host's own state).
-    void SetAmbient(const AmbientProperties& ambient) { ambient_ = ambient; }
-    const AmbientProperties& Ambient() const { return ambient_; }
-
-    // The host's setting of the control's size (runs the Resize handling when it changes).
-    void ResizeControl(int width, int height);
 
     // Read access to the member fields and the children, for the host and tests.
     const QString& GetLastMouseEvent() const { return LastMouseEvent; }
     ButtonState GetCurrentState() const { return CurrentState; }
     bool GetHasFocus() const { return HasFocus; }
-    const QString& AccessKey() const { return accessKey_; }
     const PictureBox& PictureBoxChild() const { return imgPicture; }
-    bool IsLeavePollRunning() const;
-    int LeavePollInterval() const;
-    // The background picture shown under the drawing, and whether the surface is opaque.
-    const PictureRef& BackgroundPicture() const { return backgroundPicture_; }
-    bool IsBackgroundOpaque() const { return backOpaque_; }
 
     // Published names and help texts.
     static const QStringList& PropertyNames();   // the 26, in order
-    static const QStringList& EventNames();      // the 6, in order
     static QString HelpText(const QString& member);  // "" for a member without one
 
 signals:
@@ -163,37 +142,29 @@ signals:
     void PropertyChanged(const QString& name);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    // The host's events.
+    void HandleMouseMove(std::int16_t button, std::int16_t shift, int x, int y) override;
+    void HandleMouseDown(std::int16_t button, std::int16_t shift, int x, int y) override;
+    void HandleMouseUp(std::int16_t button, std::int16_t shift, int x, int y) override;
+    void HandleClick() override;
+    void HandleAccessKeyPress() override;
+    void HandleGotFocus() override;
+    void HandleLostFocus() override;
+    void HandlePointerLeft() override;  // the leave poll's tick that found the pointer outside
+    void HandleResize() override;
 
 private:
     // Faces.
     void DrawButton(ButtonState state);
-    void DrawStandardButton(ButtonState state, bool focus);
+    void DrawStandardButton(ButtonState state);
     void DrawSkin(ButtonState state, bool focus);
     void DrawPicture(ButtonState state);
     void DrawCaption(ButtonState state);
     void DrawTransparent(QImage& destination, const PictureBox& source, int x, int y, int sx, int sy, int width,
                          int height, std::uint32_t keyColor);
-    void ClearSurface();
-    void SetBackground(bool opaque, const PictureRef& picture);
-    void SetShapeMask(const PictureRef& picture);
-    void ApplyShapeMask();
-    void SetOuterSizeTwips(float width, float height);
-    void HandleResize();
 
-    // Pointer and events.
-    void HandleMouseMove(std::int16_t button, std::int16_t shift, int x, int y);
-    void HandleMouseDown(std::int16_t button, std::int16_t shift, int x, int y);
-    void HandleMouseUp(std::int16_t button, std::int16_t shift, int x, int y);
-    void Timer1Timer();
-    void RaiseEventByName(const QString& name, const ButtonEventArgs& args = ButtonEventArgs());
-    void SetAccessKey(const QString& key);
+    // Events.
+    void RaiseEventByName(ButtonEvent event, const ButtonEventArgs& args = ButtonEventArgs());
     void ApplyPointer();
 
     // Member fields, in their order, then one backing field per stored property.
@@ -225,27 +196,14 @@ private:
     std::uint32_t transparentColor_ = 0;
     ButtonState value_ = ButtonState::Down;
 
-    // Child objects.
+    // Child object; the other, the leave poll, is the host's.
     PictureBox imgPicture;
-    QTimer* Timer1 = nullptr;
-
-    // The surface as the host keeps it.
-    AmbientProperties ambient_;
-    QImage surface_;               // persistent drawing, ARGB32, the client size
-    bool backOpaque_ = true;
-    PictureRef backgroundPicture_;
-    std::uint32_t surfaceBackColor_ = 0;
-    std::uint32_t surfaceForeColor_ = 0;
-    std::uint32_t maskColor_ = 0;
-    QString accessKey_;
-    QShortcut* accessShortcut_ = nullptr;
-    QRegion shapeMask_;            // the shape of the face being drawn; empty: the whole rectangle
-    PictureRef maskSource_;        // the skin maskRegion_ was worked out from, with its mask colour
-    std::uint32_t maskSourceColor_ = 0;
-    QRegion maskRegion_;
-    QSize handledSize_;            // the size the Resize handling last ran for
 };
 
 // Creates a ButtonEx in its container from the window's design data: Initialize, ReadProperties
 // with the stored values, then the host's own place, size, tooltip and visibility.
 ButtonEx* LoadButtonEx(const ControlDesign& design, QWidget* container, const AmbientProperties& ambient = {});
+
+// Teaches a window loader the button kind of the design data: each button gets the window's font
+// as its ambient font.
+void RegisterButtonEx(ControlKinds& kinds);

@@ -1,7 +1,7 @@
 #include "game/newgame.h"
 
-#include "game/clock.h"
-#include "game/random.h"
+#include "base/clock.h"
+#include "base/random.h"
 #include "game/rules.h"
 #include "game/savedgame.h"
 #include "game/turnhost.h"

@@ -1,4 +1,4 @@
-#include "game/random.h"
+#include "base/random.h"
 #include "game/rules.h"
 #include "game/turnhost.h"
 

@@ -1,19 +1,36 @@
 #include "game/rules.h"
 
 #include <array>
+#include <cstdint>
 
 namespace {
 
 // The search works on bit sets of cells, bit n standing for the cell code n (11..99). A step up or
 // down moves a code by 1, left or right by 10; codes with a 0 digit or above 99 lie off the board
 // and are masked away, which also removes whatever a shift carries across a column.
-__extension__ typedef unsigned __int128 CellSet;
+// 128 bits as two words, so that the rules need no compiler extension.
+struct CellSet {
+    std::uint64_t Low = 0;   // cell codes 0..63
+    std::uint64_t High = 0;  // cell codes 64..127
 
-constexpr CellSet Bit(int code) { return CellSet{1} << code; }
+    constexpr bool Any() const { return (Low | High) != 0; }
+    friend constexpr CellSet operator|(CellSet a, CellSet b) { return {a.Low | b.Low, a.High | b.High}; }
+    friend constexpr CellSet operator&(CellSet a, CellSet b) { return {a.Low & b.Low, a.High & b.High}; }
+    friend constexpr CellSet operator~(CellSet a) { return {~a.Low, ~a.High}; }
+    constexpr CellSet& operator|=(CellSet other) { return *this = *this | other; }
+    // Shifts by 1 to 63 places.
+    friend constexpr CellSet operator<<(CellSet a, int n) { return {a.Low << n, (a.High << n) | (a.Low >> (64 - n))}; }
+    friend constexpr CellSet operator>>(CellSet a, int n) { return {(a.Low >> n) | (a.High << (64 - n)), a.High >> n}; }
+};
+
+constexpr CellSet Bit(int code)
+{
+    return code < 64 ? CellSet{std::uint64_t{1} << code, 0} : CellSet{0, std::uint64_t{1} << (code - 64)};
+}
 
 constexpr CellSet OnBoardCells()
 {
-    CellSet set = 0;
+    CellSet set;
     for (int x = 1; x <= BoardSize; ++x)
         for (int y = 1; y <= BoardSize; ++y) set |= Bit(x * 10 + y);
     return set;
@@ -32,7 +49,7 @@ bool FindPath(GameState& game, CellCode fromCell, CellCode toCell)
 {
     if (fromCell == toCell || game.Board[toCell] != EmptyCell) return false;
 
-    CellSet free = 0;
+    CellSet free;
     for (int x = 1; x <= BoardSize; ++x)
         for (int y = 1; y <= BoardSize; ++y)
             if (game.Board(x, y) == EmptyCell) free |= Bit(x * 10 + y);
@@ -44,9 +61,9 @@ bool FindPath(GameState& game, CellCode fromCell, CellCode toCell)
     CellSet reached = ring[1];
     const CellSet target = Bit(toCell);
     int length = 1;
-    while ((ring[length] & target) == 0) {
+    while (!(ring[length] & target).Any()) {
         const CellSet next = Neighbours(ring[length]) & free & ~reached;
-        if (next == 0) return false;
+        if (!next.Any()) return false;
         ring[++length] = next;
         reached |= next;
     }
@@ -57,7 +74,7 @@ bool FindPath(GameState& game, CellCode fromCell, CellCode toCell)
     for (int k = length - 1; k >= 1; --k) {
         for (const int step : TraceOrder) {
             const int cell = at + step;
-            if (cell > 0 && (ring[k] & Bit(cell)) != 0) {
+            if (cell > 0 && (ring[k] & Bit(cell)).Any()) {
                 at = cell;
                 break;
             }

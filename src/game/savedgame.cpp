@@ -1,7 +1,7 @@
 #include "game/savedgame.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstring>
 
 namespace {
 
@@ -43,10 +43,17 @@ std::optional<SavedGame> DecodeSavedGame(const SavedGameBytes& bytes)
 
 std::optional<SavedGame> ReadSavedGame(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    const FileBytes read = ReadFileBytes(file, SavedGameSize);
+    if (read.State != FileState::Read || read.Bytes.size() != SavedGameSize) return std::nullopt;
     SavedGameBytes bytes{};
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return std::nullopt;
+    std::memcpy(bytes.data(), read.Bytes.data(), bytes.size());
     return DecodeSavedGame(bytes);
+}
+
+bool WriteSavedGame(const std::filesystem::path& file, const SavedGame& saved, RewriteStep failAt)
+{
+    const SavedGameBytes bytes = EncodeSavedGame(saved);
+    RewriteOptions options;
+    options.FailAt = failAt;
+    return ReplaceFile(file, std::string(bytes.begin(), bytes.end()), options);
 }

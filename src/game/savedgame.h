@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/filerewrite.h"
 #include "game/cell.h"
 
 #include <array>
@@ -25,5 +26,10 @@ SavedGameBytes EncodeSavedGame(const SavedGame& saved);
 // seconds read as 0.
 std::optional<SavedGame> DecodeSavedGame(const SavedGameBytes& bytes);
 
-// Nothing when the file is missing, unreadable, shorter than 87 bytes or not a saved game.
+// Nothing when the file is missing, unreadable, not a regular file, shorter than 87 bytes or not
+// a saved game. Bytes after the 87th are not looked at.
 std::optional<SavedGame> ReadSavedGame(const std::filesystem::path& file);
+
+// Replaces the file with the 87 bytes of saved, through the one atomic rewrite: on failure (full
+// disk, unwritable folder) the old file stays as it was and the result is false. failAt: tests only.
+bool WriteSavedGame(const std::filesystem::path& file, const SavedGame& saved, RewriteStep failAt = RewriteStep::None);

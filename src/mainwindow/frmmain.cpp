@@ -1,5 +1,6 @@
 #include "mainwindow/frmmain.h"
 
+#include "base/filerewrite.h"
 #include "controls/buttonex.h"
 #include "game/newgame.h"
 #include "game/savedgame.h"
@@ -7,14 +8,13 @@
 #include "platform/formtimer.h"
 #include "platform/imagecontrol.h"
 #include "platform/programfolder.h"
+#include "platform/doevents.h"
 #include "platform/surface.h"
+#include "render/sprite.h"
+#include "turn/turnflow.h"
+#include "scores/gameover.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QDir>
-#include <QFile>
-#include <QLabel>
-#include <QSaveFile>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <climits>
@@ -26,9 +26,8 @@ const QString SettingsSection = QStringLiteral("Settings");
 
 }  // namespace
 
-frmMain::frmMain(const Clock& clock, QWidget* parent) : Form(parent), clock_(clock), random_(clock)
+frmMain::frmMain(ProgramState& state, const Clock& clock, QWidget* parent) : Form(parent), state_(state), clock_(clock)
 {
-    random_.Seed(static_cast<std::uint64_t>(clock.Now() * 86400.0) ^ static_cast<std::uint64_t>(QApplication::applicationPid()));
     controls_ = LoadForm(*this, LoadWindowDesign(QStringLiteral("frmMain")));
     BindControls();
 }
@@ -56,7 +55,7 @@ void frmMain::BindControls()
     picNoMove = c.Get<Surface>("picNoMove");
     picBomb = c.Get<Surface>("picBomb");
     picBallDisappear = c.Get<Surface>("picBallDisappear");
-    labMax = c.Get<QLabel>("labMax");
+    labMax = c.Get<Label>("labMax");
     timBallJump = c.Get<FormTimer>("timBallJump");
     timMove = c.Get<FormTimer>("timMove");
     timDisappear = c.Get<FormTimer>("timDisappear");
@@ -76,6 +75,14 @@ void frmMain::BindControls()
     SetTitleStrip(imgTitle);
     connect(cmdColse, &ButtonEx::Click, this, &frmMain::cmdColse_Click);
     connect(cmdMin, &ButtonEx::Click, this, &frmMain::cmdMin_Click);
+    connect(picMain, &Surface::MouseUp, this,
+            [this](Qt::MouseButton button, Qt::MouseButtons, int x, int y) { picMain_MouseUp(button, x, y); });
+    connect(timBallJump, &FormTimer::Timer, this, &frmMain::timBallJump_Timer);
+    connect(timMove, &FormTimer::Timer, this, &frmMain::timMove_Timer);
+    connect(timDisappear, &FormTimer::Timer, this, &frmMain::timDisappear_Timer);
+    connect(timNewThree, &FormTimer::Timer, this, &frmMain::timNewThree_Timer);
+    connect(timScore, &FormTimer::Timer, this, &frmMain::timScore_Timer);
+    connect(timMusic, &FormTimer::Timer, this, [this] { CheckMusicEnd(MusicControls()); });
 }
 
 QString frmMain::DataFolder() { return ProgramFile(QStringLiteral("\\data")); }
@@ -86,30 +93,38 @@ QString frmMain::Load()
 {
     // No region to cut: the window is frameless at the size of its face. A missing data folder is
     // made first, so that the high-score file and the saved game can be written there.
-    QDir().mkpath(DataFolder());
-    SettingsIni.File = ProgramFile(QStringLiteral("\\data\\set.ini"));
-    BackgroundMusic = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("BackgroundMusic"), false));
-    Music.Sound = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("Sound"), false));
-    if (Music.Sound) Music.EffectPlayer();  // opens the sound device now, not at the first effect
-
-    MusicTrack = 0;
-    if (BackgroundMusic) timMusic->SetEnabled(true);
-
     const std::filesystem::path data = DataFolder().toStdString();
-    summaries_ = SummarizeTopList(ReadTopList(data, random_, clock_));
+    MakeFolder(data);
+    // Scratch copies that a save killed before its rename left behind.
+    RemoveLeftoverScratchCopies(data / "s.sav");
+    RemoveLeftoverScratchCopies(data / "set.ini");
+    RemoveTopListLeftovers(data);
+    CIniFile& SettingsIni = state_.SettingsIni;
+    SoundState& sounds = state_.Sounds;
+    GameState& game = state_.Game;
+    SettingsIni.File = ProgramFile(QStringLiteral("\\data\\set.ini"));
+    sounds.BackgroundMusic =
+        SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("BackgroundMusic"), false));
+    sounds.Sound = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("Sound"), false));
+    if (sounds.Sound) Music.EffectPlayer();  // opens the sound device now, not at the first effect
 
-    game_.LinePoints = DefaultLinePoints;
+    sounds.MusicTrack = 0;
+    if (sounds.BackgroundMusic) StartMusic(MusicControls());
+
+    state_.Scores.Summaries = SummarizeTopList(ReadTopList(data, state_.Random, clock_));
+
+    game.LinePoints = DefaultLinePoints;
     skin_.BallStyle = 1;
-    game_.GameLevel = SettingToLevel(SettingsIni.GetSetting(SettingsSection, QStringLiteral("GameLevel"), 1));
-    OptionLevel = game_.GameLevel;
+    game.GameLevel = SettingToLevel(SettingsIni.GetSetting(SettingsSection, QStringLiteral("GameLevel"), 1));
+    OptionLevel = game.GameLevel;
     AutoSave = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("AutoSave"), false));
 
     const LoadResult sheet = LoadBallSkin(*surfaces_, skin_);
     if (!sheet.ok) return sheet.error;
 
-    const bool resume = AutoSave && QFile::exists(SavedGameFile());
-    StartGame(game_, turn_, random_, clock_, *this, resume ? StartMode::Resume : StartMode::NewGame,
-              summaries_.TopMax[static_cast<std::size_t>(game_.GameLevel)], SavedGameFile().toStdString());
+    const bool resume = AutoSave && FileExists(SavedGameFile().toStdString());
+    StartGame(game, state_.Turn, state_.Random, clock_, *this, resume ? StartMode::Resume : StartMode::NewGame,
+              state_.Scores.Summaries.TopMax[static_cast<std::size_t>(game.GameLevel)], SavedGameFile().toStdString());
     return {};
 }
 
@@ -117,40 +132,34 @@ void frmMain::CloseStep()
 {
     if (closed_) return;
     closed_ = true;
-    if (AutoSave && !game_.IsGameOver && game_.FreeCells > 3) {
+    // No turn goes on past the closing: the saved game holds the board as the model has it.
+    StopTurnTimers();
+    const GameState& game = state_.Game;
+    if (AutoSave && !game.IsGameOver && game.FreeCells > 3) {
         SavedGame saved;
-        saved.Board = game_.Board;
-        saved.Score = game_.Score;
+        saved.Board = game.Board;
+        saved.Score = game.Score;
         // A clock set back during the game must not give a negative playing time.
         saved.PlaySeconds = static_cast<std::int32_t>(
-            std::clamp<long long>(SecondsBetween(game_.StartTime, clock_.Now()), 0, INT32_MAX));
-        const SavedGameBytes bytes = EncodeSavedGame(saved);
-        // Written to a scratch copy and renamed over the old file, so a failed save keeps it whole.
-        QSaveFile file(SavedGameFile());
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-            file.commit();
-        }
-    } else if (QFile::exists(SavedGameFile())) {
-        QFile::remove(SavedGameFile());
+            std::clamp<long long>(SecondsBetween(game.StartTime, clock_.Now()), 0, INT32_MAX));
+        // A failed save (full disk, unwritable folder) keeps the old file whole.
+        WriteSavedGame(SavedGameFile().toStdString(), saved);
+    } else {
+        RemoveFile(SavedGameFile().toStdString());
     }
-    if (BackgroundMusic) StopMusic();
-    BackgroundMusic = false;
+    if (state_.Sounds.BackgroundMusic) StopMusic();
+    state_.Sounds.BackgroundMusic = false;
 }
 
-void frmMain::StopMusic() { timMusic->SetEnabled(false); }
+void frmMain::StopMusic() { ::StopMusic(MusicControls()); }
 
-void frmMain::closeEvent(QCloseEvent* event)
-{
-    CloseStep();
-    event->accept();
-}
+void frmMain::QueryUnload(bool&) { CloseStep(); }
 
 void frmMain::cmdColse_Click()
 {
     CloseStep();
     hide();
-    QApplication::quit();
+    QCoreApplication::quit();
 }
 
 void frmMain::cmdMin_Click() { showMinimized(); }
@@ -160,7 +169,7 @@ void frmMain::StopTurnTimers()
     for (FormTimer* timer : {timBallJump, timDisappear, timMove, timNewThree, timScore}) timer->SetEnabled(false);
 }
 
-void frmMain::ShowBestScore(std::int16_t best) { labMax->setText(QString::number(best)); }
+void frmMain::ShowBestScore(std::int16_t best) { labMax->SetCaption(QString::number(best)); }
 
 void frmMain::ClearScoreBox()
 {
@@ -174,14 +183,98 @@ void frmMain::DrawScore(std::int16_t score)
     picScore[0]->Refresh();
 }
 
-void frmMain::DrawBoard() { ::DrawBoard(*surfaces_, game_, skin_); }
+void frmMain::DrawBoard() { ::DrawBoard(*surfaces_, state_.Game, skin_); }
 
-void frmMain::DrawNextBalls() { ::DrawNextBalls(*surfaces_, game_); }
+void frmMain::DrawNextBalls() { ::DrawNextBalls(*surfaces_, state_.Game); }
 
 void frmMain::EnableBoard() { picMain->setEnabled(true); }
 
 void frmMain::GameOver()
 {
-    game_.IsGameOver = true;
-    picMain->setEnabled(false);
+    ::GameOver(state_.Game, state_.Scores, state_.Msg, state_.Dialog, state_.Random, clock_, *this, *picMain, *labMax,
+               DataFolder().toStdString());
+}
+
+// Buttons as the board takes them: 1 left, 2 right, 4 middle.
+void frmMain::picMain_MouseUp(Qt::MouseButton button, int x, int y)
+{
+    const int code = button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : button == Qt::MiddleButton ? 4 : 0;
+    ReleaseOnBoard(state_.Game, state_.Turn, *this, code, x, y);
+}
+
+void frmMain::timBallJump_Timer() { BallJumpTick(state_.Game, state_.Turn, *this); }
+
+void frmMain::timMove_Timer() { MoveTick(state_.Game, state_.Turn, state_.Random, *this); }
+
+void frmMain::timDisappear_Timer() { DisappearTick(state_.Game, state_.Turn, *this); }
+
+void frmMain::timNewThree_Timer() { NewThreeTick(state_.Game, state_.Turn, state_.Random, *this); }
+
+void frmMain::timScore_Timer() { ScoreTick(state_.Game, state_.Turn, *this); }
+
+void frmMain::PaintCellTile(CellCode cell)
+{
+    DrawCellBackground(*surfaces_, CellX(cell), CellY(cell));
+    picMain->Refresh();
+}
+
+void frmMain::DrawBallSprite(int x, int y, int row, int column)
+{
+    DrawSprite(*picMain, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), CellSize, CellSize, *picBall,
+               static_cast<std::int16_t>(row), static_cast<std::int16_t>(column), CellSize, skin_.KeyColor);
+}
+
+void frmMain::DrawStripFrame(TurnStrip strip, int x, int y, int frame)
+{
+    const auto px = static_cast<std::int16_t>(x);
+    const auto py = static_cast<std::int16_t>(y);
+    const auto f = static_cast<std::int16_t>(frame);
+    if (strip == TurnStrip::picBomb) DrawSprite(*picMain, px, py, CellSize, CellSize, *picBomb, 1, f, CellSize, skin_.KeyColor);
+    else ::DrawStripFrame(*picMain, px, py, CellSize, CellSize, *picBallDisappear, f, skin_.KeyColor);
+}
+
+void frmMain::LoadDisappearStrip(CellValue v)
+{
+    // A strip that cannot be read must not leave another colour's strip in place: the piece then
+    // stays drawn whole until the row vanishes at its last tick.
+    if (!picBallDisappear->LoadPicture(ProgramFile(QStringLiteral("\\Image\\ball%1.bmp").arg(v))))
+        picBallDisappear->SetPicture(RestingStrip(*surfaces_, v, skin_.KeyColor));
+}
+
+FormTimer* frmMain::TimerOf(TurnTimer timer) const
+{
+    switch (timer) {
+    case TurnTimer::timBallJump: return timBallJump;
+    case TurnTimer::timMove: return timMove;
+    case TurnTimer::timDisappear: return timDisappear;
+    case TurnTimer::timScore: return timScore;
+    case TurnTimer::timNewThree: break;
+    }
+    return timNewThree;
+}
+
+void frmMain::SetTimerEnabled(TurnTimer timer, bool enabled) { TimerOf(timer)->SetEnabled(enabled); }
+
+bool frmMain::TimerEnabled(TurnTimer timer) const { return TimerOf(timer)->Enabled(); }
+
+void frmMain::SetTimerInterval(TurnTimer timer, int milliseconds) { TimerOf(timer)->SetInterval(milliseconds); }
+
+void frmMain::DisableBoard() { picMain->setEnabled(false); }
+
+bool frmMain::SoundOn() const { return state_.Sounds.Sound; }
+
+void frmMain::PlayEffect(const char* fileName)
+{
+    Music.SoundFile = ProgramFile(QStringLiteral("\\Sounds\\") + QString::fromLatin1(fileName));
+    Music.PlayWave(Music.SoundFile, 0);
+}
+
+void frmMain::ProcessPendingEvents() { DoEvents(); }
+
+bool frmMain::WaitForAnimations()
+{
+    // Sleeps until an event comes; the ticks of the two timers are what end the wait. A new game
+    // stops them too; the closing step stops them and ends the turn.
+    while (!closed_ && (timDisappear->Enabled() || timScore->Enabled())) WaitForEvents();
+    return !closed_;
 }

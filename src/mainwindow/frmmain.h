@@ -1,15 +1,15 @@
 #pragma once
 
 #include "controls/formloader.h"
-#include "game/clock.h"
-#include "game/gamestate.h"
-#include "game/random.h"
+#include "base/clock.h"
 #include "game/turnhost.h"
+#include "mainwindow/programstate.h"
 #include "platform/form.h"
+#include "platform/label.h"
 #include "render/board.h"
-#include "scores/topfile.h"
-#include "services/inifile.h"
 #include "services/modulemusic.h"
+#include "services/msgprotocol.h"
+#include "services/music.h"
 
 #include <QString>
 
@@ -19,16 +19,15 @@
 class ButtonEx;
 class FormTimer;
 class ImageControl;
-class QLabel;
 class Surface;
 
 // The main window: the board, the preview, the score, the options panel and the face, with the
 // hidden sheets the sprites are drawn from and the timers that drive every animation of a turn.
-// It owns the game for the whole run.
+// It shows the program's state, which main() owns, and plays the turns on it.
 class frmMain final : public Form, public TurnHost {
     Q_OBJECT
 public:
-    explicit frmMain(const Clock& clock, QWidget* parent = nullptr);
+    frmMain(ProgramState& state, const Clock& clock, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The start-up: settings, high-score summaries, points table, ball sheet and the first game
@@ -40,14 +39,12 @@ public:
     // close button or the window system closes the window.
     void CloseStep();
 
-    GameState& Game() { return game_; }
-    TurnState& Turn() { return turn_; }
-    const TopSummaries& Summaries() const { return summaries_; }
+    ProgramState& State() { return state_; }
+    GameState& Game() { return state_.Game; }
+    TurnState& Turn() { return state_.Turn; }
+    const TopSummaries& Summaries() const { return state_.Scores.Summaries; }
     const BallSkin& Skin() const { return skin_; }
-    CIniFile SettingsIni;
-    ModuleMusic Music;
-    bool BackgroundMusic = false;
-    std::int16_t MusicTrack = 0;
+    ModuleMusic Music;  // the effects player
     bool AutoSave = false;
     std::int16_t OptionLevel = 0;
 
@@ -70,7 +67,7 @@ public:
     Surface* picNoMove = nullptr;
     Surface* picBomb = nullptr;
     Surface* picBallDisappear = nullptr;
-    QLabel* labMax = nullptr;
+    Label* labMax = nullptr;
     FormTimer* timBallJump = nullptr;
     FormTimer* timMove = nullptr;
     FormTimer* timDisappear = nullptr;
@@ -88,25 +85,44 @@ public:
     void DrawNextBalls() override;
     void EnableBoard() override;
     void GameOver() override;
+    void PaintCellTile(CellCode cell) override;
+    void DrawBallSprite(int x, int y, int row, int column) override;
+    void DrawStripFrame(TurnStrip strip, int x, int y, int frame) override;
+    void LoadDisappearStrip(CellValue v) override;
+    void SetTimerEnabled(TurnTimer timer, bool enabled) override;
+    bool TimerEnabled(TurnTimer timer) const override;
+    void SetTimerInterval(TurnTimer timer, int milliseconds) override;
+    void DisableBoard() override;
+    bool SoundOn() const override;
+    void PlayEffect(const char* fileName) override;
+    void ProcessPendingEvents() override;
+    bool WaitForAnimations() override;
+
+    // Board input and the turn timers; each forwards to the flow of the turn.
+    void picMain_MouseUp(Qt::MouseButton button, int x, int y);
+    void timBallJump_Timer();
+    void timMove_Timer();
+    void timDisappear_Timer();
+    void timNewThree_Timer();
+    void timScore_Timer();
 
     // The saved game and the data folder under the program folder.
     static QString SavedGameFile();
     static QString DataFolder();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void QueryUnload(bool& cancel) override;
 
 private:
     void BindControls();
     void cmdColse_Click();
     void cmdMin_Click();
     void StopMusic();
+    FormTimer* TimerOf(TurnTimer timer) const;
+    MusicControl MusicControls() { return {state_.Sounds.BackgroundMusic, state_.Sounds.MusicTrack, *timMusic, Music}; }
 
+    ProgramState& state_;
     const Clock& clock_;
-    Random random_;
-    GameState game_;
-    TurnState turn_;
-    TopSummaries summaries_;
     BallSkin skin_;
     FormControls controls_;
     std::unique_ptr<MainSurfaces> surfaces_;

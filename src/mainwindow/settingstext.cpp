@@ -1,6 +1,6 @@
 #include "mainwindow/settingstext.h"
 
-#include "game/random.h"
+#include "base/random.h"
 
 bool SettingToBoolean(const QString& text, bool defaultValue)
 {

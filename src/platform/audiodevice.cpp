@@ -15,6 +15,9 @@ int& OpenCount()
 
 bool OpenMixer()
 {
+    // SDL would otherwise take SIGTERM and SIGINT for its own event queue, which this program never
+    // reads, so that the window system's or a user's request to end the program went unheard.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         if (Mix_OpenAudio(AudioDevice::Frequency, AUDIO_S16SYS, AudioDevice::Channels, 1024) == 0) return true;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

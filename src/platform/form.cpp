@@ -2,6 +2,7 @@
 
 #include "platform/color.h"
 
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -16,7 +17,19 @@ Form::Form(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint
 
 Form::~Form()
 {
-    if (modalLoop_ && !isVisible()) modalLoop_->quit();
+    // Unloading a window ends its modal show, shown or not: the base destructor's hide comes too
+    // late for hideEvent to reach this class.
+    if (modalLoop_) modalLoop_->quit();
+}
+
+void Form::QueryUnload(bool&) {}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    bool cancel = false;
+    QueryUnload(cancel);
+    if (cancel) event->ignore();
+    else event->accept();
 }
 
 void Form::SetTitleStrip(QWidget* strip)

@@ -10,7 +10,7 @@ class QEventLoop;
 
 // A frameless top-level window of fixed size, drawn entirely by its own face. It is centred on the
 // screen when first shown, can be shown modally with a nested event loop that runs until it is
-// hidden, and is dragged by its title strip.
+// hidden or unloaded, and is dragged by its title strip.
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -21,7 +21,7 @@ public:
     // left button held moves the window by the pointer's offset from it.
     void SetTitleStrip(QWidget* strip);
 
-    // Shows the window modally over its owner and returns when it is hidden.
+    // Shows the window modally over its owner and returns when it is hidden or unloaded.
     void ShowModal();
 
     void CentreOnScreen();
@@ -37,6 +37,11 @@ public:
     std::int16_t DragButton = 0;
 
 protected:
+    // The window is being closed by the window system (its close command, the session ending):
+    // the window's own step before it goes; setting cancel keeps it open.
+    virtual void QueryUnload(bool& cancel);
+
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

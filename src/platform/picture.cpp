@@ -1,4 +1,5 @@
 #include "platform/picture.h"
+#include "platform/units.h"
 
 #include <QImageReader>
 #include <QSet>
@@ -34,8 +35,6 @@ const QImage& Picture::Image() const
     if (!image.isNull()) image_ = image.convertToFormat(QImage::Format_ARGB32);
     return image_;
 }
-
-int HimetricFromPixels(int pixels) { return (pixels * 2540 + 48) / 96; }
 
 int Picture::Width() const { return HimetricFromPixels(Image().width()); }
 

@@ -45,5 +45,3 @@ private:
     QString source_;
 };
 
-// Pixels at 96 dots per inch to HIMETRIC, rounded to the nearest unit: px * 2540 / 96.
-int HimetricFromPixels(int pixels);

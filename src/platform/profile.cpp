@@ -1,8 +1,10 @@
 #include "platform/profile.h"
 
+#include "base/filerewrite.h"
+
 #include <QByteArrayList>
-#include <QFile>
-#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <optional>
 
@@ -11,11 +13,22 @@ namespace {
 // One line of the file as it stands on disk, with its "\n" or "\r\n" (the last line may have none).
 using Lines = QByteArrayList;
 
-std::optional<Lines> ReadLines(const QString& path)
+// How the file's text is stored. Editors save a byte-order mark in front of UTF-8, and UTF-16
+// files always carry one; a file is written back in the form it was read in.
+enum class TextForm { Utf8, Utf8WithMark, Utf16LE, Utf16BE };
+
+// The lines in UTF-8 whatever the file's form, and that form.
+struct ProfileText {
+    TextForm Form = TextForm::Utf8;
+    Lines Text;
+};
+
+const QByteArray Utf8Mark("\xEF\xBB\xBF");
+const QByteArray Utf16LEMark("\xFF\xFE");
+const QByteArray Utf16BEMark("\xFE\xFF");
+
+Lines SplitLines(const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
     Lines lines;
     qsizetype start = 0;
     while (start < bytes.size()) {
@@ -27,13 +40,78 @@ std::optional<Lines> ReadLines(const QString& path)
     return lines;
 }
 
-bool WriteLines(const QString& path, const Lines& lines)
+QByteArray FromUtf16(const QByteArray& bytes, QStringConverter::Encoding encoding)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    for (const QByteArray& line : lines)
-        if (file.write(line) != line.size()) return false;  // QSaveFile drops the scratch copy
-    return file.commit();
+    // The mark is already taken off: a second one belongs to the text and is kept.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+    const QString text = decoder.decode(bytes);
+    return text.toUtf8();
+}
+
+QByteArray ToUtf16(const QByteArray& utf8, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+    return encoder.encode(QString::fromUtf8(utf8));
+}
+
+// The text of a file as read; nothing when it exists but cannot be read whole.
+std::optional<ProfileText> DecodeProfile(const FileBytes& file)
+{
+    if (file.State == FileState::Unreadable || file.Truncated) return std::nullopt;
+    const QByteArray bytes = QByteArray::fromStdString(file.Bytes);
+    ProfileText profile;
+    if (bytes.startsWith(Utf8Mark)) {
+        profile.Form = TextForm::Utf8WithMark;
+        profile.Text = SplitLines(bytes.mid(Utf8Mark.size()));
+    } else if (bytes.startsWith(Utf16LEMark)) {
+        profile.Form = TextForm::Utf16LE;
+        profile.Text = SplitLines(FromUtf16(bytes.mid(2), QStringConverter::Utf16LE));
+    } else if (bytes.startsWith(Utf16BEMark)) {
+        profile.Form = TextForm::Utf16BE;
+        profile.Text = SplitLines(FromUtf16(bytes.mid(2), QStringConverter::Utf16BE));
+    } else {
+        profile.Text = SplitLines(bytes);
+    }
+    return profile;
+}
+
+std::string EncodeProfile(const ProfileText& profile)
+{
+    const QByteArray utf8 = profile.Text.join();
+    switch (profile.Form) {
+    case TextForm::Utf8WithMark: return (Utf8Mark + utf8).toStdString();
+    case TextForm::Utf16LE: return (Utf16LEMark + ToUtf16(utf8, QStringConverter::Utf16LE)).toStdString();
+    case TextForm::Utf16BE: return (Utf16BEMark + ToUtf16(utf8, QStringConverter::Utf16BE)).toStdString();
+    case TextForm::Utf8: break;
+    }
+    return utf8.toStdString();
+}
+
+std::optional<Lines> ReadLines(const QString& path)
+{
+    const auto profile = DecodeProfile(ReadFileBytes(path.toStdString(), RewriteOptions{}.ReadLimit));
+    if (!profile) return std::nullopt;
+    return profile->Text;
+}
+
+// Changes the file's lines under its lock and writes them back in the file's form. edit returns
+// false to leave the file as it is. False when the file exists but cannot be read, or cannot be
+// written.
+bool EditLines(const QString& path, const std::function<bool(Lines&)>& edit, RewriteStep failAt = RewriteStep::None)
+{
+    bool readable = true;
+    RewriteOptions options;
+    options.FailAt = failAt;
+    const bool written = RewriteFile(
+        path.toStdString(),
+        [&](const FileBytes& old) -> std::optional<std::string> {
+            auto profile = DecodeProfile(old);
+            readable = profile.has_value();
+            if (!profile || !edit(profile->Text)) return std::nullopt;  // unreadable: rewriting it would lose what it holds
+            return EncodeProfile(*profile);
+        },
+        options);
+    return written && readable;
 }
 
 bool HasLineEnd(const QByteArray& line) { return line.endsWith('\n'); }
@@ -47,6 +125,22 @@ QByteArray LineEndOf(const Lines& lines)
 }
 
 QByteArray Trimmed(const QByteArray& line) { return line.trimmed(); }
+
+bool IsQuoted(const QByteArray& value)
+{
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+}
+
+// A value in matching double or single quotes reads without them: Sound="True" is True.
+QByteArray Unquoted(const QByteArray& value) { return IsQuoted(value) ? value.mid(1, value.size() - 2) : value; }
+
+// The stored form of a value: quoted when reading would otherwise change it (blanks at either end,
+// or quotes of its own around it).
+QByteArray StoredValue(const QString& value)
+{
+    const QByteArray text = value.toUtf8();
+    return text != Trimmed(text) || IsQuoted(text) ? '"' + text + '"' : text;
+}
 
 bool SameName(const QByteArray& fileName, const QString& name)
 {
@@ -74,7 +168,7 @@ std::optional<KeyLine> KeyOf(const QByteArray& line)
     if (text.isEmpty() || text.startsWith(';') || text.startsWith('#') || text.startsWith('[')) return std::nullopt;
     const qsizetype equals = text.indexOf('=');
     if (equals <= 0) return std::nullopt;
-    KeyLine key{Trimmed(text.left(equals)), Trimmed(text.mid(equals + 1))};
+    KeyLine key{Trimmed(text.left(equals)), Unquoted(Trimmed(text.mid(equals + 1)))};
     if (key.name.isEmpty()) return std::nullopt;
     return key;
 }
@@ -159,59 +253,57 @@ QStringList ReadProfileKeys(const QString& path, const QString& section, int cap
     return names;
 }
 
-bool WriteProfileString(const QString& path, const QString& section, const QString& key, const QString& value)
+bool WriteProfileString(const QString& path, const QString& section, const QString& key, const QString& value,
+                        RewriteStep failAt)
 {
     const QString sectionName = section.trimmed();
     const QString keyName = key.trimmed();
     if (!StorableSection(sectionName) || !StorableKey(keyName) || !StorableAsLine(value)) return false;
 
-    Lines lines;
-    if (QFile::exists(path)) {
-        auto existing = ReadLines(path);
-        if (!existing) return false;  // unreadable: rewriting it would lose what it holds
-        lines = std::move(*existing);
-    }
-    const QByteArray lineEnd = LineEndOf(lines);
-    const QByteArray keyText = keyName.toUtf8() + '=' + value.toUtf8();
+    return EditLines(
+        path,
+        [&](Lines& lines) {
+            const QByteArray lineEnd = LineEndOf(lines);
+            const QByteArray keyText = keyName.toUtf8() + '=' + StoredValue(value);
 
-    const SectionRange range = FindSection(lines, sectionName);
-    if (range.first < 0) {
-        if (!lines.isEmpty() && !HasLineEnd(lines.last())) lines.last() += lineEnd;
-        lines.append('[' + sectionName.toUtf8() + ']' + lineEnd);
-        lines.append(keyText + lineEnd);
-        return WriteLines(path, lines);
-    }
+            const SectionRange range = FindSection(lines, sectionName);
+            if (range.first < 0) {
+                if (!lines.isEmpty() && !HasLineEnd(lines.last())) lines.last() += lineEnd;
+                lines.append('[' + sectionName.toUtf8() + ']' + lineEnd);
+                lines.append(keyText + lineEnd);
+                return true;
+            }
 
-    const qsizetype at = FindKey(lines, range, keyName);
-    if (at >= 0) {
-        // Keep the key's spelling and the line's own ending; "Sound = False" becomes "Sound=True".
-        const QByteArray& old = lines[at];
-        const QByteArray ending = old.endsWith("\r\n") ? "\r\n" : old.endsWith('\n') ? "\n" : "";
-        lines[at] = KeyOf(old)->name + '=' + value.toUtf8() + ending;
-        return WriteLines(path, lines);
-    }
+            const qsizetype at = FindKey(lines, range, keyName);
+            if (at >= 0) {
+                // Keep the key's spelling and the line's own ending; "Sound = False" becomes "Sound=True".
+                const QByteArray& old = lines[at];
+                const QByteArray ending = old.endsWith("\r\n") ? "\r\n" : old.endsWith('\n') ? "\n" : "";
+                lines[at] = KeyOf(old)->name + '=' + StoredValue(value) + ending;
+                return true;
+            }
 
-    // A new key goes after the section's last non-blank line, before the blank lines that part it
-    // from the next section.
-    qsizetype insertAt = range.last;
-    while (insertAt - 1 > range.first && Trimmed(lines[insertAt - 1]).isEmpty()) --insertAt;
-    if (!HasLineEnd(lines[insertAt - 1])) lines[insertAt - 1] += lineEnd;
-    lines.insert(insertAt, keyText + lineEnd);
-    return WriteLines(path, lines);
+            // A new key goes after the section's last non-blank line, before the blank lines that part
+            // it from the next section.
+            qsizetype insertAt = range.last;
+            while (insertAt - 1 > range.first && Trimmed(lines[insertAt - 1]).isEmpty()) --insertAt;
+            if (!HasLineEnd(lines[insertAt - 1])) lines[insertAt - 1] += lineEnd;
+            lines.insert(insertAt, keyText + lineEnd);
+            return true;
+        },
+        failAt);
 }
 
 bool DeleteProfileSection(const QString& path, const QString& section)
 {
-    if (!QFile::exists(path)) return true;
-    auto lines = ReadLines(path);
-    if (!lines) return false;
     const QString sectionName = section.trimmed();
-    bool removed = false;
-    for (SectionRange range = FindSection(*lines, sectionName); range.first >= 0;
-         range = FindSection(*lines, sectionName, range.first)) {
-        lines->remove(range.first, range.last - range.first);
-        removed = true;
-    }
-    if (!removed) return true;
-    return WriteLines(path, *lines);
+    return EditLines(path, [&](Lines& lines) {
+        bool removed = false;
+        for (SectionRange range = FindSection(lines, sectionName); range.first >= 0;
+             range = FindSection(lines, sectionName, range.first)) {
+            lines.remove(range.first, range.last - range.first);
+            removed = true;
+        }
+        return removed;
+    });
 }

@@ -2,10 +2,10 @@
 
 #include "platform/font.h"
 #include "platform/picture.h"
+#include "platform/units.h"
 
 #include <QCursor>
 
-#include <cmath>
 #include <cstdint>
 
 // What the forms runtime tells a user control about the window that contains it.
@@ -14,12 +14,6 @@ struct AmbientProperties {
     bool UserMode = true;          // true while the program runs for the player (there is no designer)
     bool DisplayAsDefault = false; // whether the container shows the control as its default button
 };
-
-// Design sizes are in twips at 96 dots per inch: 15 twips to a pixel.
-constexpr int TwipsPerPixel = 15;
-
-// A twip measure as whole pixels, to the nearest, a half to the even neighbour: 4389.7 twips give 293.
-inline int PixelsFromTwips(double twips) { return static_cast<int>(std::nearbyint(twips / TwipsPerPixel)); }
 
 // The pointer shape of a MousePointer code (0 default, 1 arrow, 2 cross, 3 I-beam, 5 and 15 size
 // all, 6 to 9 the sizing arrows, 10 up arrow, 11 hourglass, 12 no drop, 13 arrow and hourglass,

@@ -1,19 +1,13 @@
 #include "render/board.h"
 
+#include "platform/color.h"
 #include "platform/programfolder.h"
 #include "platform/surface.h"
 #include "render/sprite.h"
 
 #include <charconv>
+#include <cstring>
 #include <cstdlib>
-
-SheetCell CellOfValue(CellValue v)
-{
-    if (v >= 1 && v <= 8) return {static_cast<std::int16_t>(v), 1};
-    if (v >= 11 && v <= 19) return {static_cast<std::int16_t>(v - 10), 6};
-    if (v == CrossBomb || v == DiagonalBomb) return {static_cast<std::int16_t>(v - 10), 1};
-    return {};
-}
 
 void DrawCellBackground(const MainSurfaces& surfaces, int x, int y)
 {
@@ -82,4 +76,20 @@ LoadResult LoadBallSkin(const MainSurfaces& surfaces, BallSkin& skin)
     result.ok = surfaces.picBall.LoadPicture(result.path, &result.error);
     if (result.ok) skin.KeyColor = surfaces.picBall.Pixel(0, 0);
     return result;
+}
+
+QImage RestingStrip(const MainSurfaces& surfaces, CellValue v, std::uint32_t key)
+{
+    constexpr int Frames = 17;
+    QImage strip(Frames * CellSize, CellSize, QImage::Format_RGB32);
+    strip.fill(RgbFromBgr(key));
+    const SheetCell c = CellOfValue(v);
+    if (c.row == 0) return strip;
+    const QImage piece = surfaces.picBall.Image()
+                             .copy(CellSize * (c.column - 1), CellSize * (c.row - 1), CellSize, CellSize)
+                             .convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < CellSize; ++y)
+        for (int frame = 0; frame < Frames; ++frame)
+            std::memcpy(strip.scanLine(y) + frame * CellSize * 4, piece.constScanLine(y), CellSize * 4);
+    return strip;
 }

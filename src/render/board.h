@@ -3,6 +3,7 @@
 #include "game/cell.h"
 #include "game/gamestate.h"
 
+#include <QImage>
 #include <QString>
 
 #include <array>
@@ -33,14 +34,6 @@ struct BallSkin {
     std::int16_t BallStyle = 1;
 };
 
-// Row and column (from 1) of a value's cell in the ball sheet; row 0 for values never drawn
-// from it (the empty cell and the obstacle).
-struct SheetCell {
-    std::int16_t row = 0;
-    std::int16_t column = 0;
-};
-SheetCell CellOfValue(CellValue v);
-
 // Background tile (0 or 1) of board cell (x, y): tile 0 where x + y is even.
 constexpr int BackTileOf(int x, int y) { return (9 * x + y) % 2; }
 
@@ -70,3 +63,7 @@ struct LoadResult {
 // Loads "Image/mainball<BallStyle>.bmp" of the program folder into picBall and takes its pixel
 // (0, 0) as skin.KeyColor. A missing or unreadable sheet leaves picBall and skin as they were.
 [[nodiscard]] LoadResult LoadBallSkin(const MainSurfaces& surfaces, BallSkin& skin);
+
+// A disappearing-row strip that shows the piece v whole in all 17 frames, on the key colour: what
+// a row is animated with when the strip file of its colour cannot be read.
+QImage RestingStrip(const MainSurfaces& surfaces, CellValue v, std::uint32_t key);

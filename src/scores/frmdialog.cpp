@@ -1,7 +1,7 @@
 #include "scores/frmdialog.h"
 
 #include "controls/buttonex.h"
-#include "game/random.h"
+#include "base/random.h"
 #include "platform/color.h"
 #include "platform/doevents.h"
 #include "platform/imagecontrol.h"

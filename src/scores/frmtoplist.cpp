@@ -1,11 +1,12 @@
 #include "scores/frmtoplist.h"
 
 #include "controls/buttonex.h"
-#include "game/random.h"
+#include "base/random.h"
 #include "platform/clickfilter.h"
 #include "platform/color.h"
 #include "platform/doevents.h"
 #include "platform/imagecontrol.h"
+#include "platform/label.h"
 #include "platform/shellopen.h"
 #include "platform/surface.h"
 #include "platform/systemcolor.h"
@@ -17,7 +18,6 @@
 #include "services/frmmsg.h"
 
 #include <QDate>
-#include <QLabel>
 #include <QLocale>
 #include <QPointer>
 
@@ -33,7 +33,7 @@ QString DayText(double recordDate)
 }
 
 // Gives a label the fore colour its design stores (the loader leaves labels in the default colour).
-void ApplyForeColor(QLabel* label, const ControlDesign* design)
+void ApplyForeColor(Label* label, const ControlDesign* design)
 {
     if (!label || !design || !design->Properties.Find(QStringLiteral("forecolor"))) return;
     QPalette colours = label->palette();
@@ -56,16 +56,16 @@ frmTopList::frmTopList(std::int16_t gameLevel, TopListContext& context, QWidget*
     for (int p = 0; p < 6; ++p) picList[static_cast<std::size_t>(p)] = c.Get<Surface>(QStringLiteral("picList"), p);
     for (int i = 0; i < 48; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        Label1[at] = c.Get<QLabel>(QStringLiteral("Label1"), i);
-        Label2[at] = c.Get<QLabel>(QStringLiteral("Label2"), i);
-        Label3[at] = c.Get<QLabel>(QStringLiteral("Label3"), i);
-        Label4[at] = c.Get<QLabel>(QStringLiteral("Label4"), i);
-        Label5[at] = c.Get<QLabel>(QStringLiteral("Label5"), i);
+        Label1[at] = c.Get<Label>(QStringLiteral("Label1"), i);
+        Label2[at] = c.Get<Label>(QStringLiteral("Label2"), i);
+        Label3[at] = c.Get<Label>(QStringLiteral("Label3"), i);
+        Label4[at] = c.Get<Label>(QStringLiteral("Label4"), i);
+        Label5[at] = c.Get<Label>(QStringLiteral("Label5"), i);
         // Without its labels a row could not be shown: a design fault the tests catch.
         Q_ASSERT(Label1[at] && Label2[at] && Label3[at] && Label4[at] && Label5[at]);
         Label1[at]->adjustSize();
     }
-    labnet = c.Get<QLabel>(QStringLiteral("labnet"), 20);
+    labnet = c.Get<Label>(QStringLiteral("labnet"), 20);
     for (int i = 0; i < 5; ++i) cmdLevel[static_cast<std::size_t>(i)] = c.Get<ButtonEx>(QStringLiteral("cmdLevel"), i);
     cmdClear = c.Get<ButtonEx>(QStringLiteral("cmdClear"));
     cmdUpLoad = c.Get<ButtonEx>(QStringLiteral("cmdUpLoad"));
@@ -103,7 +103,7 @@ void frmTopList::ShowRecord(int index, const TopRecord& record)
     Label3[at]->setText(QString::number(DecodeTopScore(record)));
     Label4[at]->setText(DayText(record.RecordDate));
     Label5[at]->setText(QString::fromStdString(FormatPlayTime(record.PlaySeconds)));
-    for (QLabel* label : {Label2[at], Label3[at], Label4[at], Label5[at]}) label->adjustSize();
+    for (Label* label : {Label2[at], Label3[at], Label4[at], Label5[at]}) label->adjustSize();
 }
 
 void frmTopList::ShowPage(int index) { picList[static_cast<std::size_t>(index)]->raise(); }

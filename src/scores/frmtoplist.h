@@ -13,7 +13,7 @@
 
 class ButtonEx;
 class ImageControl;
-class QLabel;
+class Label;
 class Surface;
 
 // What the high-score window works with; all of it is owned by main() and outlives the window.
@@ -46,12 +46,12 @@ public:
     ImageControl* Image1 = nullptr;  // the title strip
     ImageControl* Image2 = nullptr;  // the icon
     std::array<Surface*, 6> picList{};
-    std::array<QLabel*, 48> Label1{};  // "1:" .. "8:"
-    std::array<QLabel*, 48> Label2{};  // the stored name, trailing blanks and all
-    std::array<QLabel*, 48> Label3{};  // the score
-    std::array<QLabel*, 48> Label4{};  // the day, in the system's short date format
-    std::array<QLabel*, 48> Label5{};  // the playing time
-    QLabel* labnet = nullptr;          // "High Score Online"
+    std::array<Label*, 48> Label1{};  // "1:" .. "8:"
+    std::array<Label*, 48> Label2{};  // the stored name, trailing blanks and all
+    std::array<Label*, 48> Label3{};  // the score
+    std::array<Label*, 48> Label4{};  // the day, in the system's short date format
+    std::array<Label*, 48> Label5{};  // the playing time
+    Label* labnet = nullptr;          // "High Score Online"
     std::array<ButtonEx*, 5> cmdLevel{};
     ButtonEx* cmdClear = nullptr;
     ButtonEx* cmdUpLoad = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/filerewrite.h"
 #include "scores/toprecord.h"
 
 #include <array>
@@ -17,7 +18,9 @@ inline constexpr int TopSlotCount = 8;
 inline constexpr int TopRecordCount = TopListCount * TopSlotCount;
 inline constexpr std::uintmax_t TopFileSize = TopRecordCount * TopRecordSize;  // 1920
 
-// The file and its scratch copy, in the data folder (the program folder's "data").
+// The file and its scratch copy, in the data folder (the program folder's "data"). Each writer's
+// scratch copy is "toplist2.txt." followed by six characters of its own, so that two copies of the
+// game never write into one; a plain "toplist2.txt" is only ever a leftover of an earlier version.
 inline constexpr const char* TopFileName = "toplist.txt";
 inline constexpr const char* TopScratchFileName = "toplist2.txt";
 
@@ -34,14 +37,20 @@ TopList ReadTopList(const std::filesystem::path& dataFolder, Random& random, con
 
 // Replaces the file with the 48 records: the scratch copy is written whole, flushed to disk and
 // renamed over the file in one step. On any failure the old file stays as it was, no scratch copy
-// is left, and the result is false.
-bool WriteTopList(const std::filesystem::path& dataFolder, const TopList& records);
+// is left, and the result is false. failAt: tests only.
+bool WriteTopList(const std::filesystem::path& dataFolder, const TopList& records,
+                  RewriteStep failAt = RewriteStep::None);
 
 // The rewrite every change goes through: reads the 48 records as ReadTopList does, lets change
 // decide each of them (copy, change, replace, insert and drop), then writes them as WriteTopList
-// does. A file that exists but cannot be read is not replaced: the result is false.
+// does. A file that exists but cannot be read is not replaced: the result is false. The file is
+// locked from the read to the rename, so rewrites by two copies of the game run one after the
+// other and neither is lost.
 bool RewriteTopList(const std::filesystem::path& dataFolder, Random& random, const Clock& clock,
-                    const std::function<void(TopList&)>& change);
+                    const std::function<void(TopList&)>& change, RewriteStep failAt = RewriteStep::None);
+
+// Removes scratch copies of the high-score file left by a writer that was killed.
+void RemoveTopListLeftovers(const std::filesystem::path& dataFolder);
 
 // The per-level summaries held for the whole run, indexed 1..8 (slot 0 unused; 7 and 8 stay 0):
 // the scores of slots 1 and 8 of each list and the playing seconds of slot 8.

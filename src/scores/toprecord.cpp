@@ -1,7 +1,7 @@
 #include "scores/toprecord.h"
 
-#include "game/clock.h"
-#include "game/random.h"
+#include "base/clock.h"
+#include "base/random.h"
 #include "scores/topname.h"
 
 #include <algorithm>

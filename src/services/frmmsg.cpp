@@ -3,7 +3,9 @@
 #include "controls/buttonex.h"
 #include "platform/imagecontrol.h"
 
-#include <QLabel>
+#include "platform/label.h"
+
+#include <QApplication>
 #include <QPointer>
 
 frmMsg::frmMsg(MsgProtocol& protocol, QWidget* owner) : Form(owner), protocol_(protocol)
@@ -12,7 +14,7 @@ frmMsg::frmMsg(MsgProtocol& protocol, QWidget* owner) : Form(owner), protocol_(p
     controls_ = LoadForm(*this, LoadWindowDesign(QStringLiteral("frmMsg")));
     Image1 = controls_.Get<ImageControl>(QStringLiteral("Image1"));
     imgTop = controls_.Get<ImageControl>(QStringLiteral("imgTop"));
-    labMsg = controls_.Get<QLabel>(QStringLiteral("labMsg"));
+    labMsg = controls_.Get<Label>(QStringLiteral("labMsg"));
     for (int i = 0; i < 3; ++i) cmdYesNo[static_cast<std::size_t>(i)] = controls_.Get<ButtonEx>(QStringLiteral("cmdYesNo"), i);
     cmdColse = controls_.Get<ButtonEx>(QStringLiteral("cmdColse"));
     // Without its label and buttons the box could not be answered: a design fault the tests catch.
@@ -57,8 +59,14 @@ void frmMsg::showEvent(QShowEvent* event)
 bool ShowUntilClosed(Form& window)
 {
     const QPointer<Form> alive(&window);
+    const QPointer<QWidget> active = QApplication::activeWindow();
     window.ShowModal();
-    return alive && !window.isVisible();
+    if (!alive || window.isVisible()) return false;
+    // The window that had the keys gets them back, also where no window manager hands them on.
+    if (active && active->isVisible()) active->activateWindow();
+    // Quitting closes every window, the owner too: a window that hid because its owner went is no answer.
+    const QWidget* owner = window.parentWidget();
+    return !owner || owner->window()->isVisible();
 }
 
 bool ShowMsg(MsgProtocol& msg, QWidget* owner, bool yesNo, int labelLeft, const QString& text)

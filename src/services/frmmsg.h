@@ -10,7 +10,7 @@
 
 class ButtonEx;
 class ImageControl;
-class QLabel;
+class Label;
 
 // The program's own message box: a notice with one OK button, or a question with OK and Cancel.
 // It is made for one showing and destroyed when it closes; the answer stays in the protocol.
@@ -23,7 +23,7 @@ public:
 
     ImageControl* Image1 = nullptr;
     ImageControl* imgTop = nullptr;
-    QLabel* labMsg = nullptr;
+    Label* labMsg = nullptr;
     std::array<ButtonEx*, 3> cmdYesNo{};
     ButtonEx* cmdColse = nullptr;
 
@@ -39,8 +39,9 @@ private:
     FormControls controls_;
 };
 
-// Shows a window modally until it hides itself. False when it is still open as the modal show ends:
-// the program is closing, and its caller should ask nothing more.
+// Shows a window modally until it hides itself. False when the program is closing: the window is
+// still open as the modal show ends, or it was closed together with its owner. Its caller should
+// then ask nothing more.
 bool ShowUntilClosed(Form& window);
 
 // The whole calling protocol: blYesNo, the label's left edge and text, then a modal show over owner

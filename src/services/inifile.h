@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 #include <cstdint>
 
@@ -10,8 +9,8 @@
 // path: every call opens, reads or writes and closes the file, so a value saved is on disk when
 // the call returns and every read sees the file as it is now.
 //
-// The program keeps one of these, SettingsIni, for "\data\set.ini"; the main window owns it for
-// the whole run and sets File at start-up before the first read.
+// The program keeps one of these, SettingsIni, for "\data\set.ini", in the state that main()
+// owns for the whole run; the main window sets File at start-up before the first read.
 class CIniFile {
 public:
     QString File;  // full path of the INI file
@@ -24,14 +23,19 @@ public:
     int32_t SaveSetting(const QString& Section, const QString& Key, const QString& Value) const;
 
     // The value of KeyName in Section (at most 254 characters), or Default as text when the key
-    // is missing or empty: false gives "False", true "True", 1 gives "1".
-    QString GetSetting(const QString& Section, const QString& KeyName, const QVariant& Default) const;
+    // is missing or empty: false gives "False", true "True", 1 gives "1", 1.5 gives "1.5".
+    QString GetSetting(const QString& Section, const QString& KeyName, const QString& Default) const;
+    QString GetSetting(const QString& Section, const QString& KeyName, const char* Default) const;
+    QString GetSetting(const QString& Section, const QString& KeyName, bool Default) const;
+    QString GetSetting(const QString& Section, const QString& KeyName, int Default) const;
+    QString GetSetting(const QString& Section, const QString& KeyName, double Default) const;
 
     // Replaces KeyArray with the key names of Section in file order from element 1 on, element 0
     // being empty, and returns how many there are (0, with KeyArray = {""}, for a missing section).
     int32_t GetSection(const QString& Section, QStringList& KeyArray) const;
 };
 
-// A value of any type as its text: Booleans as "True"/"False", numbers in decimal, text as it is,
-// an empty value as "".
-QString TextOfValue(const QVariant& value);
+// The text of a default: Booleans as "True"/"False", numbers in decimal (2.0 as "2").
+QString TextOfValue(bool value);
+QString TextOfValue(int value);
+QString TextOfValue(double value);

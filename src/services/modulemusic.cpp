@@ -7,3 +7,9 @@ WavePlayer& ModuleMusic::EffectPlayer()
     if (!effectPlayer_) effectPlayer_ = std::make_unique<WavePlayer>();
     return *effectPlayer_;
 }
+
+MidiPlayer& ModuleMusic::MusicPlayer()
+{
+    if (!musicPlayer_) musicPlayer_ = std::make_unique<MidiPlayer>();
+    return *musicPlayer_;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/midiplayer.h"
 #include "platform/waveplayer.h"
 
 #include <QString>
@@ -7,12 +8,11 @@
 #include <cstdint>
 #include <memory>
 
-// The program's sound state, owned by the main window for the whole run and passed to whoever
-// plays an effect. A caller plays an effect only when Sound is on: it sets SoundFile to the
-// effect's path, ProgramFile("\\Sounds\\4.wav"), and calls PlayWave(SoundFile, 0).
+// The sound effects player of the main window. A caller plays an effect only when SoundState's
+// Sound is on: it sets SoundFile to the effect's path, ProgramFile("\\Sounds\\4.wav"), and calls
+// PlayWave(SoundFile, 0).
 struct ModuleMusic {
-    bool Sound = false;  // sound effects on (setting "Sound")
-    QString SoundFile;   // full path of the effect most recently started
+    QString SoundFile;  // full path of the effect most recently started
 
     // Plays the WAV file FileName; Wait 0 returns at once, any other value when the sound ends.
     // A sound still playing stops; a file that cannot be played sounds the default chime.
@@ -22,6 +22,12 @@ struct ModuleMusic {
     // without sound never opens it.
     WavePlayer& EffectPlayer();
 
+    // The background-music player, made when the music first starts: with the music off no track
+    // is ever loaded and the soundfont is never read.
+    MidiPlayer& MusicPlayer();
+    bool HasMusicPlayer() const { return musicPlayer_ != nullptr; }
+
 private:
     std::unique_ptr<WavePlayer> effectPlayer_;
+    std::unique_ptr<MidiPlayer> musicPlayer_;
 };

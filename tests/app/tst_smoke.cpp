@@ -1,8 +1,14 @@
 // Starts the real game under an X server (xvfb-run provides one), waits for its window, checks its
-// size and closes it through the window system, as a window manager's close button would.
+// size and closes it through the window system, as a window manager's close button would; then
+// plays a short real game: a crafted saved game, two clicks through the window system's pointer
+// (xdotool), and the saved game written at the close shows the row gone and its points added.
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,12 +40,50 @@ Window FindWindow(Display* display, const char* title)
     return found;
 }
 
+// Asks the window to close, as a window manager's close button does.
+void SendClose(Display* display, Window window)
+{
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XFlush(display);
+}
+
+// The saved game's 87 bytes: the board column by column (x = 1..9, each y = 1..9), the score
+// (16-bit) and the playing seconds (32-bit), little-endian.
+QByteArray SavedGameBytes(const char* rows, int score, int seconds)
+{
+    QByteArray bytes;
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) {
+            const char c = rows[y * 9 + x];
+            bytes.append(static_cast<char>(c == '.' ? 0 : c - '0'));
+        }
+    for (int i = 0; i < 2; ++i) bytes.append(static_cast<char>((score >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i) bytes.append(static_cast<char>((seconds >> (8 * i)) & 0xFF));
+    return bytes;
+}
+
+bool CopyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files))
+        if (!QFile::copy(entry.filePath(), to + "/" + entry.fileName())) return false;
+    return true;
+}
+
 }  // namespace
 
 class SmokeTest : public QObject {
     Q_OBJECT
 private slots:
     void StartsShowsAndCloses();
+    void PlaysARowThroughThePointer();
 };
 
 void SmokeTest::StartsShowsAndCloses()
@@ -64,19 +108,100 @@ void SmokeTest::StartsShowsAndCloses()
     QCOMPARE(attributes.width, 530);
     QCOMPARE(attributes.height, 390);
 
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XFlush(display);
+    SendClose(display, window);
 
     QVERIFY(game.waitForFinished(10000));
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 0);
+}
+
+void SmokeTest::PlaysARowThroughThePointer()
+{
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    QVERIFY2(!xdotool.isEmpty(), "xdotool is missing: scripts/deps.sh installs it");
+    const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr), XCloseDisplay);
+    Display* display = connection.get();
+    QVERIFY2(display, "no X display: run under xvfb-run");
+
+    // The game in a folder of its own: the executable, its pictures and sounds, and a saved game in
+    // which the 3 in the top-right corner completes the column of 3s at (5, 5).
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString runtime = QFileInfo(QStringLiteral(VANTORIX_EXECUTABLE)).path();
+    const QString executable = folder.filePath(QStringLiteral("vantorix"));
+    QVERIFY(QFile::copy(QStringLiteral(VANTORIX_EXECUTABLE), executable));
+    QVERIFY(CopyTree(runtime + "/Image", folder.filePath("Image")));
+    QVERIFY(CopyTree(runtime + "/Sounds", folder.filePath("Sounds")));
+    QDir().mkpath(folder.filePath("data"));
+    {
+        QFile settings(folder.filePath("data/set.ini"));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[Settings]\r\nAutoSave=True\r\nSound=True\r\n");
+        QFile saved(folder.filePath("data/s.sav"));
+        QVERIFY(saved.open(QIODevice::WriteOnly));
+        saved.write(SavedGameBytes("........3"
+                                   "....3...."
+                                   "....3...."
+                                   "....3...."
+                                   "........."
+                                   "....3...."
+                                   "........."
+                                   ".1.....2."
+                                   ".........",
+                                   125, 60));
+    }
+
+    QProcess game;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    game.setProcessEnvironment(env);
+    game.setProcessChannelMode(QProcess::ForwardedChannels);
+    game.start(executable, {});
+    QVERIFY(game.waitForStarted(10000));
+
+    Window window = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((window = FindWindow(display, "Vantorix 1.10")) != 0, 20000);
+    XWindowAttributes attributes{};
+    QTRY_VERIFY_WITH_TIMEOUT(XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable,
+                             10000);
+    int left = 0;
+    int top = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &child);
+
+    // The board lies at (192, 64) of the window; a cell is 36 pixels.
+    const auto click = [&](int x, int y) {
+        const QStringList args{QStringLiteral("mousemove"), QString::number(left + 192 + (x - 1) * 36 + 18),
+                               QString::number(top + 64 + (y - 1) * 36 + 18), QStringLiteral("click"),
+                               QStringLiteral("1")};
+        return QProcess::execute(xdotool, args) == 0;
+    };
+    QTest::qWait(300);
+    QVERIFY(click(9, 1));
+    QTest::qWait(200);  // the ball jumps
+    QVERIFY(click(5, 5));
+    // The move, the row and its count-up take about 1.5 s; then the board takes clicks again.
+    QTest::qWait(2500);
+    SendClose(display, window);
+    QVERIFY(game.waitForFinished(10000));
+    QCOMPARE(game.exitCode(), 0);
+
+    QFile saved(folder.filePath("data/s.sav"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QCOMPARE(bytes.size(), 87);
+    QCOMPARE(bytes.left(81), SavedGameBytes("........."
+                                            "........."
+                                            "........."
+                                            "........."
+                                            "........."
+                                            "........."
+                                            "........."
+                                            ".1.....2."
+                                            ".........",
+                                            0, 0)
+                                 .left(81));
+    QCOMPARE(int(static_cast<unsigned char>(bytes[81]) | (static_cast<unsigned char>(bytes[82]) << 8)), 135);
 }
 
 QTEST_GUILESS_MAIN(SmokeTest)

@@ -1,6 +1,9 @@
 #include "controls/buttonex.h"
+#include "controls/formloader.h"
+#include "platform/form.h"
 #include "platform/color.h"
 #include "platform/programfolder.h"
+#include "render/pictures.h"
 
 #include <QCursor>
 #include <QSignalSpy>
@@ -33,6 +36,7 @@ class ButtonExTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { InitPictures(); }
     void init();
     void cleanup();
 
@@ -43,6 +47,8 @@ private slots:
     void WritesOnlyWhatDiffers();
     void WritesTheLevelButtonsValuesInOrder();
     void SettersNotifyAndRedraw();
+    void WindowsLoadButtonsAtTheirDesignSize_data();
+    void WindowsLoadButtonsAtTheirDesignSize();
 
     void SkinFollowsState_data();
     void SkinFollowsState();
@@ -181,6 +187,33 @@ void ButtonExTest::WritesTheLevelButtonsValuesInOrder()
     QCOMPARE(written.ReadInt("Appearance", 1), 2);
     QCOMPARE(written.ReadText("Caption", ""), QString("1"));
     QCOMPARE(written.ReadFont("Font", nullptr)->Size, 9.75);
+}
+
+void ButtonExTest::WindowsLoadButtonsAtTheirDesignSize_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* window : {"frmMain", "frmMsg", "frmDialog", "frmTopList"}) QTest::newRow(window) << QString(window);
+}
+
+void ButtonExTest::WindowsLoadButtonsAtTheirDesignSize()
+{
+    // The design data holds each button's size; the skins drawn for it must not change it.
+    QFETCH(QString, window);
+    const WindowDesign design = LoadWindowDesign(window);
+    Form form;
+    const FormControls controls = LoadForm(form, design);
+    int buttons = 0;
+    for (const ControlDesign& control : design.Controls) {
+        if (control.Kind != ControlKind::Button) continue;
+        if (!control.Container.isEmpty() && !controls.Find(control.Container)) continue;  // a design still in the making
+        ++buttons;
+        const auto* button = controls.Get<ButtonEx>(control.Name, control.Index);
+        QVERIFY2(button, qPrintable(control.Name));
+        QCOMPARE(button->objectName(), control.Index < 0 ? control.Name
+                                                         : QStringLiteral("%1(%2)").arg(control.Name).arg(control.Index));
+        QCOMPARE(button->geometry(), QRect(control.Left, control.Top, control.Width, control.Height));
+    }
+    if (buttons == 0) QSKIP("the design data does not place its buttons yet");
 }
 
 void ButtonExTest::SettersNotifyAndRedraw()

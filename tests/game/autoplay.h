@@ -1,47 +1,27 @@
 #pragma once
 
-// Plays whole games without a window: random legal moves, and at the end of each move the outcome
-// the turn flow gives it (a bomb explodes; a row is scored and removed; otherwise three balls drop
-// and the rows through them are scored and removed one dropped cell at a time).
+// Plays whole games through the real turn flow without a window: a player who clicks a piece and
+// then a reachable empty cell (completing a row when it can, now and then), and the simulated-time
+// host that runs the turn's timers until the board takes clicks again or the game is over.
 
-#include "game/clock.h"
-#include "game/newgame.h"
-#include "game/random.h"
+#include "base/clock.h"
+#include "base/random.h"
 #include "game/rules.h"
-#include "game/turnhost.h"
+#include "simulatedhost.h"
 
 #include <array>
 #include <functional>
 
-// A window that shows nothing; the game over only marks the game.
-class GameOverHost final : public TurnHost {
-public:
-    explicit GameOverHost(GameState& game) : game_(game) {}
-    void StopTurnTimers() override {}
-    void ShowBestScore(std::int16_t) override {}
-    void ClearScoreBox() override {}
-    void DrawScore(std::int16_t) override {}
-    void DrawBoard() override {}
-    void DrawNextBalls() override {}
-    void EnableBoard() override {}
-    void GameOver() override { game_.IsGameOver = true; }
-
-private:
-    GameState& game_;
+// What one game came to.
+struct GameSummary {
+    int moves = 0;
+    int explosions = 0;
+    int scoringMoves = 0;
+    bool stuck = false;  // no piece could move any more
 };
 
-// Called after every step with a name for it; a test checks its invariants there.
-using StepCheck = std::function<void(const GameState&, const char* step)>;
-
-inline void NewHeadlessGame(GameState& game, Random& random, const Clock& clock, std::int16_t level)
-{
-    game = GameState{};
-    game.GameLevel = level;
-    game.LinePoints = DefaultLinePoints;
-    TurnState turn;
-    GameOverHost host(game);
-    StartGame(game, turn, random, clock, host, StartMode::NewGame, 0);
-}
+// Called after every turn; a test checks its invariants there.
+using TurnCheck = std::function<void(const GameState&, const SimulatedHost&)>;
 
 // Cells of one kind, gathered without allocating.
 struct CellList {
@@ -52,8 +32,14 @@ struct CellList {
     const CellCode* end() const { return cells.data() + size; }
 };
 
-// A move that completes a row, when one is reachable, so that the games score now and then.
-inline bool MoveToRow(GameState& game, const CellList& pieces, const CellList& empties)
+struct ChosenMove {
+    CellCode from = 0;
+    CellCode to = 0;
+};
+
+// A move that completes a row, when one is reachable, so that the games score now and then. The
+// board is tried and put back; only the choice is returned.
+inline ChosenMove MoveToRow(GameState& game, const CellList& pieces, const CellList& empties)
 {
     for (const CellCode from : pieces) {
         const CellValue v = game.Board[from];
@@ -64,20 +50,15 @@ inline bool MoveToRow(GameState& game, const CellList& pieces, const CellList& e
             const bool row = FindLinesAt(game, to);
             game.Board[from] = v;
             game.Board[to] = EmptyCell;
-            if (row && FindPath(game, from, to)) {
-                game.TargetCell = to;
-                game.Board[to] = v;
-                game.Board[from] = EmptyCell;
-                return true;
-            }
+            if (row && FindPath(game, from, to)) return {from, to};
         }
     }
-    return false;
+    return {};
 }
 
-// One legal move: a movable piece and an empty cell that a free path reaches, completing a row
-// when it can, else at random. False when no piece can move anywhere.
-inline bool MoveRandomPiece(GameState& game, Random& random, double rowSeeking)
+// A legal move: a movable piece and an empty cell that a free path reaches, completing a row when
+// it can, else at random. No move (from 0) when no piece can move anywhere.
+inline ChosenMove ChooseMove(GameState& game, Random& random, double rowSeeking)
 {
     CellList pieces;
     CellList empties;
@@ -87,73 +68,50 @@ inline bool MoveRandomPiece(GameState& game, Random& random, double rowSeeking)
             if (IsMovable(v)) pieces.Add(MakeCellCode(x, y));
             else if (v == EmptyCell) empties.Add(MakeCellCode(x, y));
         }
-    if (pieces.size == 0 || empties.size == 0) return false;
-    if (random.Next() < rowSeeking && MoveToRow(game, pieces, empties)) return true;
+    if (pieces.size == 0 || empties.size == 0) return {};
+    if (random.Next() < rowSeeking) {
+        const ChosenMove row = MoveToRow(game, pieces, empties);
+        if (row.from != 0) return row;
+    }
     const std::size_t firstPiece = static_cast<std::size_t>(random.Next() * static_cast<double>(pieces.size));
     const std::size_t firstEmpty = static_cast<std::size_t>(random.Next() * static_cast<double>(empties.size));
     for (std::size_t i = 0; i < pieces.size; ++i) {
         const CellCode from = pieces.cells[(firstPiece + i) % pieces.size];
         for (std::size_t j = 0; j < empties.size; ++j) {
             const CellCode to = empties.cells[(firstEmpty + j) % empties.size];
-            game.TargetCell = to;
-            if (FindPath(game, from, to)) {
-                game.Board[to] = game.Board[from];
-                game.Board[from] = EmptyCell;
-                return true;
-            }
+            if (FindPath(game, from, to)) return {from, to};
         }
     }
-    return false;
+    return {};
 }
 
-inline void CheckDroppedHeadless(GameState& game)
+// Plays one game at `level` to its end through the turn flow. rowSeeking is the share of moves
+// that complete a row when one can. The player's choices draw on `player`, the game's own draws
+// on `random`.
+inline GameSummary PlayWholeGame(GameState& game, TurnState& turn, Random& random, Random& player, const Clock& clock,
+                                 std::int16_t level, double rowSeeking, const TurnCheck& check = {})
 {
-    for (int i = 1; i <= 3; ++i) {
-        game.TargetCell = game.DroppedCells[i];
-        if (game.Board[game.TargetCell] == EmptyCell) continue;  // went with an earlier dropped ball's row
-        if (FindLinesAt(game, game.TargetCell)) {
-            ScoreLines(game);
-            RemoveLines(game);
-        }
-    }
-}
-
-// Plays one game to its end; returns the number of moves made. rowSeeking is the share of moves
-// that complete a row when one can.
-inline int PlayHeadlessGame(GameState& game, Random& random, const Clock& clock, std::int16_t level, double rowSeeking,
-                            const StepCheck& check = {})
-{
-    NewHeadlessGame(game, random, clock, level);
-    if (check) check(game, "new game");
-    GameOverHost host(game);
-    int moves = 0;
+    SimulatedHost host(game, turn, random);
+    host.Recording = false;
+    host.StartNewGame(clock, level);
+    if (check) check(game, host);
+    GameSummary summary;
     while (!game.IsGameOver) {
-        if (!MoveRandomPiece(game, random, rowSeeking)) {
-            game.IsGameOver = true;  // nothing can move: a real player could only start anew
+        const ChosenMove move = ChooseMove(game, player, rowSeeking);
+        if (move.from == 0) {  // nothing can move: a real player could only start anew
+            summary.stuck = true;
             break;
         }
-        ++moves;
-        if (check) check(game, "move");
-        if (IsBomb(game.Board[game.TargetCell])) {
-            CollectBombTargets(game);
-            ExplodeBomb(game);
-            if (check) check(game, "explosion");
-        } else if (FindLinesAt(game, game.TargetCell)) {
-            ScoreLines(game);
-            RemoveLines(game);
-            if (check) check(game, "row");
-        } else {
-            DropNextBalls(game, random, host);
-            if (game.IsGameOver) break;
-            if (check) check(game, "drop");
-            CheckDroppedHeadless(game);
-            if (check) check(game, "dropped rows");
-            if (game.FreeCells <= 0) {
-                game.IsGameOver = true;
-                break;
-            }
-            PickNextBalls(game, random);
-        }
+        const bool bomb = IsBomb(game.Board[move.from]);
+        const std::int16_t score = game.Score;
+        host.Click(move.from);
+        host.Click(move.to);
+        if (!host.RunUntilIdle()) break;
+        ++summary.moves;
+        summary.explosions += bomb;
+        summary.scoringMoves += game.Score > score;
+        if (check) check(game, host);
+        if (!game.IsGameOver && !host.BoardEnabled) break;  // a turn that never gave the board back
     }
-    return moves;
+    return summary;
 }

@@ -1,13 +1,18 @@
 #include "boardfixture.h"
+#include "boardprint.h"
 #include "fakes.h"
 #include "game/newgame.h"
-#include "game/random.h"
+#include "base/random.h"
 #include "game/savedgame.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <fstream>
+
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(RewriteStep)
 
 namespace {
 
@@ -34,6 +39,11 @@ SavedGame TwentyBalls()
     return saved;
 }
 
+// Lengths in the table of unreadable saves that stand for something other than a regular file.
+constexpr int FolderFile = -2;
+constexpr int PipeFile = -3;
+constexpr int DeviceFile = -4;
+
 }  // namespace
 
 class NewGameTest : public QObject {
@@ -47,6 +57,9 @@ private slots:
     void UnreadableSaveStartsNewGame();
     void NegativeSecondsKeepTheGame();
     void SavedGameLayout();
+    void WriteSavedGameReplacesWhole();
+    void FailedSaveKeepsOldFile_data();
+    void FailedSaveKeepsOldFile();
 
 private:
     // Starts a game in resume mode from `file` on `level`; the host records the window's calls.
@@ -138,6 +151,10 @@ void NewGameTest::UnreadableSaveStartsNewGame_data()
     QTest::newRow("86 bytes") << 86 << -1;
     QTest::newRow("value 9 in a cell") << 87 << 40;
     QTest::newRow("value 9 in the last cell") << 87 << 80;
+    // Not a regular file: read as unreadable at once, never waited on (a pipe has no writer here).
+    QTest::newRow("folder") << FolderFile << -1;
+    QTest::newRow("named pipe") << PipeFile << -1;
+    QTest::newRow("device giving 87 zero bytes") << DeviceFile << -1;
 }
 
 void NewGameTest::UnreadableSaveStartsNewGame()
@@ -146,6 +163,9 @@ void NewGameTest::UnreadableSaveStartsNewGame()
     QFETCH(int, badCell);
     const std::filesystem::path file = dir_.filePath("bad.sav").toStdString();
     std::filesystem::remove(file);
+    if (length == FolderFile) std::filesystem::create_directory(file);
+    if (length == PipeFile) QCOMPARE(::mkfifo(file.c_str(), 0644), 0);
+    if (length == DeviceFile) std::filesystem::create_symlink("/dev/zero", file);
     if (length >= 0) {
         std::vector<std::uint8_t> bytes = SavedBytes(TwentyBalls());
         if (badCell >= 0) bytes[static_cast<std::size_t>(badCell)] = 9;
@@ -157,6 +177,7 @@ void NewGameTest::UnreadableSaveStartsNewGame()
     QCOMPARE(int(game.Score), 0);
     QCOMPARE(int(game.FreeCells), 78);
     QCOMPARE(game.Board.CountEmpty(), 78);
+    std::filesystem::remove(file);
 }
 
 void NewGameTest::NegativeSecondsKeepTheGame()
@@ -196,6 +217,57 @@ void NewGameTest::SavedGameLayout()
     QCOMPARE(decoded->Board, saved.Board);
     QCOMPARE(decoded->Score, saved.Score);
     QCOMPARE(decoded->PlaySeconds, saved.PlaySeconds);
+}
+
+void NewGameTest::WriteSavedGameReplacesWhole()
+{
+    const std::filesystem::path folder = dir_.filePath("write").toStdString();
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path file = folder / "s.sav";
+    WriteBytes(file, std::vector<std::uint8_t>(200, 7));  // longer than a saved game
+    WriteBytes(folder / "s.sav.Ab12Cd", {1, 2, 3});        // a scratch copy left by a killed save
+
+    QVERIFY(WriteSavedGame(file, TwentyBalls()));
+    QCOMPARE(std::filesystem::file_size(file), std::uintmax_t{87});
+    const auto read = ReadSavedGame(file);
+    QVERIFY(read);
+    QCOMPARE(read->Board, TwentyBalls().Board);
+    QCOMPARE(read->PlaySeconds, 90);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    QCOMPARE(names, std::vector<std::string>{"s.sav"});
+
+    QVERIFY(RemoveFile(file));
+    QVERIFY(!std::filesystem::exists(file));
+    QVERIFY(RemoveFile(file));  // nothing to remove is no failure
+}
+
+void NewGameTest::FailedSaveKeepsOldFile_data()
+{
+    QTest::addColumn<RewriteStep>("step");
+    QTest::newRow("scratch copy cannot be made") << RewriteStep::Create;
+    QTest::newRow("disk full half-way") << RewriteStep::Write;
+    QTest::newRow("flush fails") << RewriteStep::Flush;
+    QTest::newRow("fsync fails") << RewriteStep::Sync;
+    QTest::newRow("rename fails") << RewriteStep::Rename;
+}
+
+void NewGameTest::FailedSaveKeepsOldFile()
+{
+    QFETCH(RewriteStep, step);
+    const std::filesystem::path folder = dir_.filePath(QString("fault%1").arg(static_cast<int>(step))).toStdString();
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path file = folder / "s.sav";
+    const std::vector<std::uint8_t> old = SavedBytes(TwentyBalls());
+    WriteBytes(file, old);
+
+    SavedGame next = TwentyBalls();
+    next.Score = 999;
+    QVERIFY(!WriteSavedGame(file, next, step));
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    QCOMPARE(after, old);
+    QCOMPARE(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 QTEST_APPLESS_MAIN(NewGameTest)

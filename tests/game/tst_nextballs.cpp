@@ -1,6 +1,7 @@
 #include "boardfixture.h"
+#include "boardprint.h"
 #include "fakes.h"
-#include "game/random.h"
+#include "base/random.h"
 #include "game/rules.h"
 
 #include <QTest>

@@ -1,4 +1,5 @@
 #include "boardfixture.h"
+#include "boardprint.h"
 #include "game/rules.h"
 
 #include <QTest>

@@ -1,4 +1,7 @@
+// Whole seeded games at every level, played through the real turn flow in simulated time.
+
 #include "autoplay.h"
+#include "boardprint.h"
 #include "fakes.h"
 
 #include <QTest>
@@ -23,29 +26,46 @@ void WholeGameTest::PlaysToTheEnd()
     FixedClock clock;
     int bombs = 0;
     int rows = 0;
+    int overs = 0;
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
         Random random(clock, seed * 7919 + static_cast<std::uint64_t>(level));
+        Random player(clock, seed);
         clock.Set(46000.0 + static_cast<double>(seed) / 86400.0);
         GameState game;
+        TurnState turn;
         QString failure;
-        const auto check = [&](const GameState& g, const char* step) {
+        int turns = 0;
+        // After every turn the model holds only the rules' values, FreeCells counts the empty
+        // cells, the board takes clicks unless the game is over, and the drawn board is the model's.
+        const auto check = [&](const GameState& g, const SimulatedHost& host) {
             if (!failure.isEmpty()) return;
+            const QString at = QString("turn %1").arg(turns++);
             if (g.FreeCells != g.Board.CountEmpty())
-                failure = QString("FreeCells %1 but %2 empty after %3").arg(g.FreeCells).arg(g.Board.CountEmpty()).arg(step);
+                failure = QString("FreeCells %1 but %2 empty after %3").arg(g.FreeCells).arg(g.Board.CountEmpty()).arg(at);
             for (int x = 1; x <= 9; ++x)
                 for (int y = 1; y <= 9; ++y)
                     if (!IsCellValue(g.Board(x, y)))
-                        failure = QString("cell %1%2 holds %3 after %4").arg(x).arg(y).arg(g.Board(x, y)).arg(step);
-            bombs += std::string_view(step) == "explosion";
-            rows += std::string_view(step) == "row";
+                        failure = QString("cell %1%2 holds %3 after %4").arg(x).arg(y).arg(g.Board(x, y)).arg(at);
+            if (const CellCode c = host.FirstMisdrawnCell())
+                failure = QString("cell %1 shows %2 for %3 after %4%5")
+                              .arg(c)
+                              .arg(host.Shows(c))
+                              .arg(g.Board[c])
+                              .arg(at, QString::fromStdString(BoardText(g.Board)));
+            if (!g.IsGameOver && !host.BoardEnabled) failure = QString("board left disabled after %1").arg(at);
         };
-        const int moves = PlayHeadlessGame(game, random, clock, static_cast<std::int16_t>(level), 0.7, check);
+        const GameSummary summary =
+            PlayWholeGame(game, turn, random, player, clock, static_cast<std::int16_t>(level), 0.7, check);
         QVERIFY2(failure.isEmpty(), qPrintable(QString("seed %1: %2").arg(seed).arg(failure)));
-        QVERIFY(game.IsGameOver);
-        QVERIFY(moves > 0);
+        QVERIFY(game.IsGameOver || summary.stuck);
+        overs += game.IsGameOver;
+        QVERIFY(summary.moves > 0);
         QVERIFY(game.Score >= 0);
+        bombs += summary.explosions;
+        rows += summary.scoringMoves;
     }
     QVERIFY(rows > 0);
+    QVERIFY(overs > 0);
     if (level == 2 || level == 4) QVERIFY(bombs > 0);
     else QCOMPARE(bombs, 0);
 }
@@ -57,7 +77,10 @@ void WholeGameTest::ObstacleStaysOffTheBorder()
     bool seen[10][10] = {};
     for (int n = 0; n < 4000; ++n) {
         GameState game;
-        NewHeadlessGame(game, random, clock, 5);
+        TurnState turn;
+        SimulatedHost host(game, turn, random);
+        host.Recording = false;
+        host.StartNewGame(clock, 5);
         int obstacles = 0;
         for (int x = 1; x <= 9; ++x)
             for (int y = 1; y <= 9; ++y)

@@ -1,13 +1,17 @@
 #include "controls/buttonex.h"
 #include "fixedclock.h"
+#include "boardprint.h"
+#include "programfolderfixture.h"
 #include "game/savedgame.h"
 #include "mainwindow/frmmain.h"
 #include "platform/formtimer.h"
+#include "platform/midiplayer.h"
 #include "platform/programfolder.h"
 #include "platform/surface.h"
 #include "render/pictures.h"
 #include "scores/topfile.h"
 #include "scores/toprecord.h"
+#include "shorttrack.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -21,49 +25,6 @@
 #include <memory>
 
 namespace {
-
-// A program folder of its own for each test, with the ball sheet the build made.
-class ProgramFolderFixture {
-public:
-    explicit ProgramFolderFixture(bool withSheet = true)
-    {
-        SetProgramFolder(dir_.path());
-        if (withSheet) {
-            QDir().mkpath(dir_.filePath("Image"));
-            const QString runtime = qEnvironmentVariable("VANTORIX_RUNTIME_DIR");
-            QFile::copy(runtime + "/Image/mainball1.bmp", dir_.filePath("Image/mainball1.bmp"));
-        }
-    }
-    ~ProgramFolderFixture() { SetProgramFolder({}); }
-
-    QString File(const QString& relative) const { return dir_.filePath(relative); }
-
-    void WriteSettings(const QByteArray& text) const
-    {
-        QDir().mkpath(dir_.filePath("data"));
-        QFile file(File("data/set.ini"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-
-    void WriteSavedGame(const SavedGame& saved) const
-    {
-        QDir().mkpath(dir_.filePath("data"));
-        const SavedGameBytes bytes = EncodeSavedGame(saved);
-        QFile file(File("data/s.sav"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    }
-
-    QByteArray ReadFile(const QString& relative) const
-    {
-        QFile file(File(relative));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-private:
-    QTemporaryDir dir_;
-};
 
 // A board with exactly `free` empty cells, none of them in a row of five.
 SavedGame BoardWithFreeCells(int free, std::int16_t score = 140, std::int32_t seconds = 90)
@@ -105,6 +66,7 @@ private slots:
     void LevelFiveNewGamePlacesTheObstacle();
     void ReadsLevelFiveSummariesFromRecords33And40();
     void MissingBallSheetIsNamed();
+    void MusicPlaysFromStartUpToClosing();
 
 private:
     FixedClock clock_{46377.5};  // 21 December 2026, noon
@@ -113,7 +75,8 @@ private:
 void FrmMainTest::FaceMatchesTheDesign()
 {
     ProgramFolderFixture folder;
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.size(), QSize(530, 390));
     QCOMPARE(window.windowTitle(), QString("Vantorix 1.10"));
     QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
@@ -142,7 +105,8 @@ void FrmMainTest::FaceMatchesTheDesign()
 void FrmMainTest::MinimiseButtonKeepsTheGameRunning()
 {
     ProgramFolderFixture folder;
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -161,16 +125,18 @@ void FrmMainTest::MinimiseButtonKeepsTheGameRunning()
 void FrmMainTest::FirstStartWithoutSettings()
 {
     ProgramFolderFixture folder;
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     QCOMPARE(int(window.Game().GameLevel), 1);
-    QVERIFY(!window.BackgroundMusic);
-    QVERIFY(!window.Music.Sound);
+    QVERIFY(!window.State().Sounds.BackgroundMusic);
+    QVERIFY(!window.State().Sounds.Sound);
     QVERIFY(!window.AutoSave);
     QCOMPARE(int(window.Game().FreeCells), 78);
     QCOMPARE(window.Game().Board.CountEmpty(), 78);
     QVERIFY(window.picMain->isEnabled());
     QVERIFY(!window.timMusic->Enabled());
+    QVERIFY(!window.Music.HasMusicPlayer());  // with the music off no track is ever loaded
     QVERIFY(QDir(folder.File("data")).exists());  // the missing data folder is made
     QCOMPARE(window.Skin().KeyColor, 0x408080u);
 
@@ -195,11 +161,12 @@ void FrmMainTest::UnreadableLevelIsLevelOne()
     QFETCH(int, expected);
     ProgramFolderFixture folder;
     folder.WriteSettings("[Settings]\r\nGameLevel=" + level + "\r\nsound = TRUE\r\n");
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     QCOMPARE(int(window.Game().GameLevel), expected);
     QCOMPARE(int(window.OptionLevel), expected);
-    QVERIFY(window.Music.Sound);
+    QVERIFY(window.State().Sounds.Sound);
 }
 
 void FrmMainTest::ResumesAndRewritesSavedGame()
@@ -210,7 +177,8 @@ void FrmMainTest::ResumesAndRewritesSavedGame()
     folder.WriteSavedGame(saved);
 
     FixedClock clock(clock_.Now());
-    frmMain window(clock);
+    ProgramState state(clock);
+    frmMain window(state, clock);
     QCOMPARE(window.Load(), QString());
     QCOMPARE(window.Game().Board, saved.Board);
     QCOMPARE(int(window.Game().Score), 140);
@@ -246,7 +214,8 @@ void FrmMainTest::SavesOnlyWithMoreThanThreeFreeCells()
     ProgramFolderFixture folder;
     folder.WriteSettings(autoSave ? "[Settings]\nAutoSave=True\n" : "[Settings]\n");
     folder.WriteSavedGame(BoardWithFreeCells(30));
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     const SavedGame position = BoardWithFreeCells(free, 77);
     window.Game().Board = position.Board;
@@ -269,7 +238,8 @@ void FrmMainTest::CloseButtonAndWindowCloseWriteTheSameFile()
         folder.WriteSettings("[Settings]\nAutoSave=True\n");
         folder.WriteSavedGame(BoardWithFreeCells(40, 250, 600));
         FixedClock clock(clock_.Now());
-        frmMain window(clock);
+        ProgramState state(clock);
+        frmMain window(state, clock);
         QCOMPARE(window.Load(), QString());
         window.show();
         // The game goes on after the resume: a ball moves, points are won, a minute passes.
@@ -301,7 +271,8 @@ void FrmMainTest::SavedGameIgnoredWithSavingOff()
 {
     ProgramFolderFixture folder;
     folder.WriteSavedGame(BoardWithFreeCells(40, 250, 600));
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     QCOMPARE(int(window.Game().Score), 0);  // a new game, not the saved one
     QCOMPARE(int(window.Game().FreeCells), 78);
@@ -313,7 +284,8 @@ void FrmMainTest::LevelFiveNewGamePlacesTheObstacle()
 {
     ProgramFolderFixture folder;
     folder.WriteSettings("[Settings]\nGameLevel=5\n");
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     int obstacles = 0;
     for (int x = 1; x <= 9; ++x)
@@ -341,7 +313,8 @@ void FrmMainTest::ReadsLevelFiveSummariesFromRecords33And40()
     QCOMPARE(TopRecordIndex(5, 1), 32);  // the 33rd record
     QCOMPARE(TopRecordIndex(5, 8), 39);  // the 40th
 
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     QCOMPARE(int(window.Summaries().TopMax[5]), 777);
     QCOMPARE(int(window.Summaries().TopMin[5]), 55);
@@ -352,10 +325,41 @@ void FrmMainTest::ReadsLevelFiveSummariesFromRecords33And40()
 void FrmMainTest::MissingBallSheetIsNamed()
 {
     ProgramFolderFixture folder(false);
-    frmMain window(clock_);
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
     const QString failure = window.Load();
     QVERIFY2(failure.contains("mainball1.bmp"), qPrintable(failure));
     QCOMPARE(window.Game().Board.CountEmpty(), 81);  // no game was started
+}
+
+void FrmMainTest::MusicPlaysFromStartUpToClosing()
+{
+    ProgramFolderFixture folder;
+    QDir().mkpath(folder.File("Sounds"));
+    QVERIFY(WriteShortTrack(folder.File("Sounds/0.mid"), 2));
+    QVERIFY(WriteShortTrack(folder.File("Sounds/1.mid"), 8));
+    folder.WriteSettings("[Settings]\r\nBackgroundMusic=True\r\n");
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
+    QCOMPARE(window.Load(), QString());
+    QVERIFY(state.Sounds.BackgroundMusic);
+    QVERIFY(window.timMusic->Enabled());
+    QCOMPARE(int(state.Sounds.MusicTrack), 0);
+    QVERIFY(window.Music.MusicPlayer().FileName().endsWith("0.mid"));
+    QVERIFY(window.Music.MusicPlayer().IsPlaying());
+
+    // The end-of-track check goes on while the window is minimised.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.showMinimized();
+    QTRY_COMPARE_WITH_TIMEOUT(int(state.Sounds.MusicTrack), 1, 5000);
+    QVERIFY(window.Music.MusicPlayer().IsPlaying());
+
+    QTest::mouseClick(window.cmdColse, Qt::LeftButton, {}, QPoint(10, 9));
+    QVERIFY(!window.Music.MusicPlayer().IsPlaying());
+    QVERIFY(!window.timMusic->Enabled());
+    QVERIFY(!state.Sounds.BackgroundMusic);
+    QVERIFY(folder.ReadFile("data/set.ini").contains("BackgroundMusic=True"));  // the next start plays again
 }
 
 QTEST_MAIN(FrmMainTest)

@@ -1,6 +1,7 @@
 #include "platform/doevents.h"
 #include "platform/form.h"
 #include "platform/formtimer.h"
+#include "watchdog.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -27,6 +28,8 @@ private slots:
     void DragFollowsLeftButton();
     void ModalShowReturnsWhenHidden();
     void MinimisingKeepsModalShowRunning();
+    void UnloadingEndsModalShow_data();
+    void UnloadingEndsModalShow();
 };
 
 void FormTest::TimerStateCanBeRead()
@@ -94,6 +97,7 @@ void FormTest::DragFollowsLeftButton()
 
 void FormTest::ModalShowReturnsWhenHidden()
 {
+    Watchdog watchdog("the modal show of a hidden window");
     Form form;
     form.resize(100, 100);
     QTimer::singleShot(50, &form, &QWidget::hide);
@@ -103,6 +107,7 @@ void FormTest::ModalShowReturnsWhenHidden()
 
 void FormTest::MinimisingKeepsModalShowRunning()
 {
+    Watchdog watchdog("the modal show of a minimised window");
     Form form;
     form.resize(100, 100);
     bool shownAfterMinimise = false;
@@ -113,6 +118,29 @@ void FormTest::MinimisingKeepsModalShowRunning()
     });
     form.ShowModal();
     QVERIFY(shownAfterMinimise);  // the modal show outlived the minimise and ended with the hide
+}
+
+void FormTest::UnloadingEndsModalShow_data()
+{
+    QTest::addColumn<bool>("later");
+    QTest::newRow("deleted") << false;
+    QTest::newRow("deleted later") << true;
+}
+
+void FormTest::UnloadingEndsModalShow()
+{
+    QFETCH(bool, later);
+    Watchdog watchdog("the modal show of an unloaded window");
+    QPointer<Form> form = new Form;
+    form->resize(100, 100);
+    // The window is unloaded while it is still shown: its modal show must end with it.
+    QTimer::singleShot(50, [&form, later] {
+        QVERIFY(form && form->isVisible());
+        if (later) form->deleteLater();
+        else delete form.data();
+    });
+    form->ShowModal();
+    QVERIFY(form.isNull());
 }
 
 QTEST_MAIN(FormTest)

@@ -1,5 +1,7 @@
 // The generated pictures: the runtime files beside the program and the compiled-in design pictures.
 #include "platform/color.h"
+#include "controls/skinsize.h"
+#include "platform/designdata.h"
 #include "render/board.h"
 #include "render/pictures.h"
 
@@ -113,31 +115,26 @@ void PicturesTest::DesignPictures()
 
 void PicturesTest::SkinsOfEveryButton_data()
 {
+    // Every button's three skins, at the size and in the format its window's design data gives.
     QTest::addColumn<QString>("stem");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("ext");
-    const auto add = [](const char* stem, int w, int h, const char* ext) {
-        QTest::newRow(stem) << QString::fromLatin1(stem) << QSize(w, h) << QString::fromLatin1(ext);
-    };
-    add("frmMain_cmdNewGame", 114, 30, "bmp");
-    add("frmMain_cmdGameSet", 114, 30, "bmp");
-    add("frmMain_cmdColse", 22, 18, "bmp");
-    add("frmMain_cmdMin", 21, 18, "bmp");
-    add("frmMain_cmdTopList", 92, 30, "gif");
-    add("frmMain_cmdHelp", 92, 30, "gif");
-    add("frmMain_cmdSaveSet", 292, 30, "gif");
-    add("frmMsg_cmdColse", 22, 18, "bmp");
-    add("frmMsg_cmdYesNo0", 78, 26, "bmp");
-    add("frmMsg_cmdYesNo1", 78, 26, "bmp");
-    add("frmMsg_cmdYesNo2", 78, 26, "bmp");
-    add("frmDialog_cmdColse", 22, 18, "bmp");
-    add("frmDialog_cmdYesNo0", 78, 26, "bmp");
-    add("frmDialog_cmdYesNo1", 78, 26, "bmp");
-    add("frmDialog_cmdUp", 78, 26, "bmp");
-    add("frmTopList_cmdLevel", 38, 26, "bmp");
-    add("frmTopList_cmdClear", 78, 26, "bmp");
-    add("frmTopList_cmdUpLoad", 78, 26, "gif");
-    add("frmTopList_cmdColse", 22, 18, "bmp");
+    const QRegularExpression skinUp(QStringLiteral("^:/pictures/skins/(.+)_up\\.(bmp|gif)$"));
+    QSet<QString> seen;
+    for (const char* window : {"frmMain", "frmMsg", "frmDialog", "frmTopList"}) {
+        const WindowDesign design = LoadWindowDesign(QString::fromLatin1(window));
+        for (const ControlDesign& control : design.Controls) {
+            if (control.Kind != ControlKind::Button) continue;
+            const PictureRef up = control.Properties.ReadPicture(QStringLiteral("SkinUp"), nullptr);
+            const auto match = skinUp.match(up ? up->Source() : QString());
+            QVERIFY2(match.hasMatch(), qPrintable(control.Name));
+            if (seen.contains(match.captured(1))) continue;
+            seen.insert(match.captured(1));
+            QTest::newRow(qPrintable(match.captured(1)))
+                << match.captured(1) << QSize(control.Width, control.Height) << match.captured(2);
+        }
+    }
+    QCOMPARE(seen.size(), 19);  // one set of skins per button, the level buttons sharing one
 }
 
 void PicturesTest::SkinsOfEveryButton()
@@ -149,7 +146,8 @@ void PicturesTest::SkinsOfEveryButton()
         const QString path = QStringLiteral(":/pictures/skins/%1_%2.%3").arg(stem, QLatin1String(state), ext);
         const QImage img(path);
         QVERIFY2(!img.isNull(), qPrintable(path));
-        QCOMPARE(img.size(), size);
+        // the skin gives its button the design size
+        QCOMPARE(QSize(ButtonPixelsOfSkin(img.width()), ButtonPixelsOfSkin(img.height())), size);
         CheckCorners(img, ext == QLatin1String("gif") ? Corners::GifSkin : Corners::BlueSkin);
         // the face itself is solid: its middle is neither see-through nor blue
         const QRgb middle = img.pixel(img.width() / 2, 2);

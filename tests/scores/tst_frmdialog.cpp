@@ -6,7 +6,7 @@
 #include "scores/frmdialog.h"
 #include "services/frmmsg.h"
 
-#include <QLabel>
+#include "platform/label.h"
 #include <QLineEdit>
 #include <QTest>
 
@@ -185,6 +185,7 @@ void FrmDialogTest::EmptyNameAsksForANameAndStaysOpen()
     int labelLeft = -1;
     bool dialogOwnsTheMessage = false;
     bool stillOpen = false;
+    bool keysBack = false;
     WhenModal<frmDialog>([&](frmDialog& dialog) {
         WhenModal<frmMsg>([&](frmMsg& box) {
             message = box.labMsg->text();
@@ -192,8 +193,10 @@ void FrmDialogTest::EmptyNameAsksForANameAndStaysOpen()
             dialogOwnsTheMessage = box.parentWidget() == &dialog;
             Click(box.cmdYesNo[2]);
         });
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
         Leave(dialog, way);  // returns once the message has closed
         stillOpen = dialog.isVisible();
+        keysBack = QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 1000);
         QTest::keyClicks(dialog.txtPlayInfo[0], "Ada");
         Leave(dialog, way);
     });
@@ -203,6 +206,7 @@ void FrmDialogTest::EmptyNameAsksForANameAndStaysOpen()
     QCOMPARE(labelLeft, 65);
     QVERIFY(dialogOwnsTheMessage);
     QVERIFY(stillOpen);
+    QVERIFY(keysBack);  // the dialog takes the keys again once the message has closed
     QCOMPARE(name, std::string("Ada"));
 }
 

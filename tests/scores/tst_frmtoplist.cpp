@@ -1,7 +1,7 @@
 #include "controls/buttonex.h"
 #include "fixedclock.h"
 #include "httptestserver.h"
-#include "game/random.h"
+#include "base/random.h"
 #include "modaldriver.h"
 #include "platform/imagecontrol.h"
 #include "platform/shellopen.h"
@@ -19,7 +19,7 @@
 
 #include <QDate>
 #include <QFile>
-#include <QLabel>
+#include "platform/label.h"
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
@@ -258,12 +258,12 @@ void FrmTopListTest::NoToTheQuestionChangesNothing()
     Watchdog dog;
     QStringList rowsBefore, rowsAfter;
     WhenModal<frmTopList>([&](frmTopList& window) {
-        for (QLabel* label : window.Label2) rowsBefore << label->text();
+        for (Label* label : window.Label2) rowsBefore << label->text();
         for (const int answer : {1, -1}) {  // Cancel, then the close button
             WhenModal<frmMsg>([answer](frmMsg& box) { Click(answer < 0 ? box.cmdColse : box.cmdYesNo[1]); });
             Click(window.cmdClear);
         }
-        for (QLabel* label : window.Label2) rowsAfter << label->text();
+        for (Label* label : window.Label2) rowsAfter << label->text();
         Click(window.cmdColse);
     });
     ShowTopList(2, context, nullptr);

@@ -1,7 +1,6 @@
 #include "fixedclock.h"
-#include "game/random.h"
+#include "base/random.h"
 #include "scores/topfile.h"
-#include "scores/topfilefault.h"
 #include "scores/topname.h"
 
 #include <QFile>
@@ -11,7 +10,9 @@
 
 #include <filesystem>
 
-Q_DECLARE_METATYPE(TopWriteFault)
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(RewriteStep)
 
 namespace fs = std::filesystem;
 
@@ -74,6 +75,7 @@ private slots:
     void ShortFileKeepsWholeRecords();
     void GarbageReadsSafely_data();
     void GarbageReadsSafely();
+    void UnreadableFileIsNotReplaced_data();
     void UnreadableFileIsNotReplaced();
     void Summaries();
 
@@ -122,16 +124,17 @@ void TopFileTest::RewriteKeeps48Records()
 
 void TopFileTest::FailureBeforeRenameKeepsOldFile_data()
 {
-    QTest::addColumn<TopWriteFault>("fault");
-    QTest::newRow("scratch copy cannot be created") << TopWriteFault::CreateScratch;
-    QTest::newRow("disk full half-way") << TopWriteFault::Write;
-    QTest::newRow("flush fails") << TopWriteFault::Flush;
-    QTest::newRow("rename fails") << TopWriteFault::Rename;
+    QTest::addColumn<RewriteStep>("fault");
+    QTest::newRow("scratch copy cannot be created") << RewriteStep::Create;
+    QTest::newRow("disk full half-way") << RewriteStep::Write;
+    QTest::newRow("flush fails") << RewriteStep::Flush;
+    QTest::newRow("fsync fails") << RewriteStep::Sync;
+    QTest::newRow("rename fails") << RewriteStep::Rename;
 }
 
 void TopFileTest::FailureBeforeRenameKeepsOldFile()
 {
-    QFETCH(TopWriteFault, fault);
+    QFETCH(RewriteStep, fault);
     FixedClock clock(Today);
     Random random(clock, 2);
     const QByteArray old = BytesOf(NumberedList(random, clock));
@@ -140,11 +143,11 @@ void TopFileTest::FailureBeforeRenameKeepsOldFile()
 
     TopList changed;
     changed.fill(MakeDefaultTopRecord(random, clock));
-    QVERIFY(!WriteTopListWithFault(data_, changed, fault));
+    QVERIFY(!WriteTopList(data_, changed, fault));
     QCOMPARE(ReadBytes(file_), old);
     QVERIFY(!fs::exists(scratch_));
 
-    QVERIFY(WriteTopListWithFault(data_, changed, TopWriteFault::None));
+    QVERIFY(WriteTopList(data_, changed, RewriteStep::None));
     QCOMPARE(ReadBytes(file_), BytesOf(changed));
     QVERIFY(!fs::exists(scratch_));
 }
@@ -228,10 +231,22 @@ void TopFileTest::GarbageReadsSafely()
     QCOMPARE(ReadBytes(file_).size(), qsizetype{1920});
 }
 
+void TopFileTest::UnreadableFileIsNotReplaced_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("named pipe with no writer") << "pipe";
+    QTest::newRow("device") << "device";
+}
+
 void TopFileTest::UnreadableFileIsNotReplaced()
 {
-    // A folder where the file should be: it exists but cannot be read as a file.
-    fs::create_directory(file_);
+    // Something other than a regular file where the file should be: it exists but cannot be read
+    // as a file, and reading it never waits.
+    QFETCH(QString, kind);
+    if (kind == "folder") fs::create_directory(file_);
+    if (kind == "pipe") QCOMPARE(::mkfifo(file_.c_str(), 0644), 0);
+    if (kind == "device") fs::create_symlink("/dev/zero", file_);
     FixedClock clock(Today);
     Random random(clock, 6);
 
@@ -239,8 +254,8 @@ void TopFileTest::UnreadableFileIsNotReplaced()
     bool changed = false;
     QVERIFY(!RewriteTopList(data_, random, clock, [&](TopList&) { changed = true; }));
     QVERIFY(!changed);
-    QVERIFY(fs::is_directory(file_));
-    QVERIFY(!fs::exists(scratch_));
+    QVERIFY(fs::exists(file_) && !fs::is_regular_file(file_));
+    QCOMPARE(std::distance(fs::directory_iterator(data_), fs::directory_iterator()), 1);
 }
 
 void TopFileTest::Summaries()

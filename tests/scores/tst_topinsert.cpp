@@ -1,43 +1,10 @@
 #include "fixedclock.h"
-#include "game/random.h"
+#include "base/random.h"
 #include "scores/topinsert.h"
 #include "scores/topname.h"
+#include "toplistfixture.h"
 
-#include <QStringList>
 #include <QTest>
-
-namespace {
-
-// Every list holds s1..s8 with these scores and seconds; slot 3 and 4 share a score.
-constexpr std::pair<std::int16_t, std::int32_t> Slots[8] = {{900, 60}, {800, 60}, {700, 120}, {600, 60},
-                                                             {500, 60}, {400, 60}, {300, 60}, {200, 60}};
-
-TopList ListsOfEight(Random& random, const Clock& clock)
-{
-    TopList records;
-    for (int list = 1; list <= TopListCount; ++list)
-        for (int slot = 1; slot <= TopSlotCount; ++slot) {
-            const auto [score, seconds] = Slots[slot - 1];
-            const QByteArray name = QByteArray("L") + QByteArray::number(list) + 's' + QByteArray::number(slot);
-            records[static_cast<std::size_t>(TopRecordIndex(list, slot))] =
-                MakeTopRecord(name.toStdString(), score, seconds, random, clock);
-        }
-    return records;
-}
-
-// The names of a list's eight slots, "new" standing for the inserted entry's.
-QString Order(const TopList& records, int list)
-{
-    QStringList names;
-    for (int slot = 1; slot <= TopSlotCount; ++slot) {
-        QString name = QString::fromStdString(DecodeTopName(records[static_cast<std::size_t>(TopRecordIndex(list, slot))]))
-                           .trimmed();
-        names << (name == "new" ? name : name.mid(name.indexOf('s')));
-    }
-    return names.join(' ');
-}
-
-}  // namespace
 
 class TopInsertTest : public QObject {
     Q_OBJECT
@@ -81,7 +48,7 @@ void TopInsertTest::EntryTakesTheFirstSlotItOutranks()
     TopList after = before;
     const TopRecord entry = MakeTopRecord("new", static_cast<std::int16_t>(score), seconds, random, clock);
     QCOMPARE(InsertTopRecord(after, list, entry), slot);
-    if (!order.isEmpty()) QCOMPARE(Order(after, list), order);
+    if (!order.isEmpty()) QCOMPARE(SlotOrder(after, list), order);
     // Every record outside the list is the same.
     for (int other = 1; other <= TopListCount; ++other)
         if (other != list)

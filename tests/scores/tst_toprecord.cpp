@@ -1,5 +1,5 @@
 #include "fixedclock.h"
-#include "game/random.h"
+#include "base/random.h"
 #include "scores/topname.h"
 #include "scores/toprecord.h"
 

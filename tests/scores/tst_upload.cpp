@@ -1,5 +1,5 @@
 #include "fixedclock.h"
-#include "game/random.h"
+#include "base/random.h"
 #include "httptestserver.h"
 #include "platform/httppost.h"
 #include "scores/toptext.h"
@@ -22,7 +22,7 @@ namespace {
 
 const double Today = OleDateFromCivil(2024, 3, 15, 18, 45, 10);
 
-QByteArray TopFileBytes(const fs::path& folder)
+QByteArray ReadWholeFile(const fs::path& folder)
 {
     QFile file(QString::fromStdString((folder / TopFileName).string()));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -226,7 +226,7 @@ void UploadTest::UploadUrlHasKeysInOrder()
 void UploadTest::NothingUnsentSendsNothing()
 {
     WriteList({});
-    const QByteArray before = TopFileBytes(data_);
+    const QByteArray before = ReadWholeFile(data_);
     std::vector<std::int16_t> steps;
     int posts = 0;
     const UploadOutcome outcome = UpLoadScores(
@@ -235,7 +235,7 @@ void UploadTest::NothingUnsentSendsNothing()
     QCOMPARE(posts, 0);
     QCOMPARE(outcome.Sent, 0);
     QVERIFY(outcome.Written);
-    QCOMPARE(TopFileBytes(data_), before);
+    QCOMPARE(ReadWholeFile(data_), before);
     QVERIFY(!fs::exists(data_ / TopScratchFileName));
     // The bar: 2 when the file is open, then 3..50, one step per record.
     QCOMPARE(steps.size(), std::size_t{49});
@@ -315,10 +315,10 @@ void UploadTest::AnyStatusMarksSentAndSecondUploadSendsNothing()
     HttpTestServer server(HttpTestServer::Mode::Answer, 500);
     HttpRequest request;
     QCOMPARE(UpLoadScores(data_, server.Base(), "x", random_, clock_, RealPost(request), {}).Sent, 2);
-    const QByteArray afterFirst = TopFileBytes(data_);
+    const QByteArray afterFirst = ReadWholeFile(data_);
     QCOMPARE(UpLoadScores(data_, server.Base(), "x", random_, clock_, RealPost(request), {}).Sent, 0);
     QCOMPARE(server.Requests().size(), std::size_t{2});
-    QCOMPARE(TopFileBytes(data_), afterFirst);
+    QCOMPARE(ReadWholeFile(data_), afterFirst);
 }
 
 void UploadTest::AddressIsTheOneAtTheStart()
@@ -371,7 +371,7 @@ void UploadTest::DeadServerLeavesFileWhole()
 {
     QFETCH(bool, silent);
     WriteList({1, 12, 40});
-    const QByteArray before = TopFileBytes(data_);
+    const QByteArray before = ReadWholeFile(data_);
     std::unique_ptr<HttpTestServer> server;
     std::string base = "http://127.0.0.1:" + std::to_string(HttpTestServer::RefusedPort());
     if (silent) {
@@ -388,7 +388,7 @@ void UploadTest::DeadServerLeavesFileWhole()
     QCOMPARE(posts, 1);  // one timeout, not one per entry
     QCOMPARE(outcome.Sent, 0);
     QCOMPARE(outcome.FailedRecord, 1);
-    QCOMPARE(TopFileBytes(data_), before);
+    QCOMPARE(ReadWholeFile(data_), before);
     QVERIFY(!fs::exists(data_ / TopScratchFileName));
     if (server) QCOMPARE(server->Requests().size(), std::size_t{1});
     QVERIFY(took < std::chrono::seconds(30));  // not a speed measure: it did not wait forever

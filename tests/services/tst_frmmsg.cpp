@@ -5,7 +5,7 @@
 #include "render/pictures.h"
 #include "services/frmmsg.h"
 
-#include <QLabel>
+#include "platform/label.h"
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>

@@ -1,16 +1,40 @@
+#include "platform/profile.h"
 #include "services/inifile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVariant>
+
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(RewriteStep)
 
 namespace {
+
+// Fixtures that are no regular file: a folder, a named pipe with no writer, a device.
+const QByteArray FolderFixture = "<folder>";
+const QByteArray PipeFixture = "<named pipe>";
+const QByteArray DeviceFixture = "<device>";
 
 // A file that does not exist is written as a null QByteArray in the tables.
 void WriteFixture(const QString& path, const QByteArray& bytes)
 {
     if (bytes.isNull()) return;
+    if (bytes == FolderFixture) {
+        QVERIFY(QDir().mkdir(path));
+        return;
+    }
+    if (bytes == PipeFixture) {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+        return;
+    }
+    if (bytes == DeviceFixture) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        return;
+    }
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -35,6 +59,17 @@ const QByteArray ThreeSections =
     "[Online]\n"
     "Server=example.org\n";
 
+// GetSetting with the default of the row's type.
+QString GetWithDefault(const CIniFile& ini, const QString& section, const QString& key, const QVariant& fallback)
+{
+    switch (fallback.typeId()) {
+    case QMetaType::Bool: return ini.GetSetting(section, key, fallback.toBool());
+    case QMetaType::Int: return ini.GetSetting(section, key, fallback.toInt());
+    case QMetaType::Double: return ini.GetSetting(section, key, fallback.toDouble());
+    default: return ini.GetSetting(section, key, fallback.toString());
+    }
+}
+
 }  // namespace
 
 class IniFileTest : public QObject {
@@ -48,6 +83,10 @@ private slots:
     void SaveSetting();
     void SaveSettingFailureLeavesFile_data();
     void SaveSettingFailureLeavesFile();
+    void FailedWriteStepLeavesFile_data();
+    void FailedWriteStepLeavesFile();
+    void NotARegularFileIsNeverWritten_data();
+    void NotARegularFileIsNeverWritten();
     void SavedValueReadsBack();
     void GetSection_data();
     void GetSection();
@@ -63,6 +102,7 @@ void IniFileTest::init()
 {
     QVERIFY(dir_.isValid());
     QFile::remove(dir_.filePath("set.ini"));
+    QDir().rmdir(dir_.filePath("set.ini"));
     ini_.File = dir_.filePath("set.ini");
 }
 
@@ -100,6 +140,28 @@ void IniFileTest::GetSetting_data()
         << QString(254, u'x');
     QTest::newRow("NUL characters dropped")
         << QByteArray("[Settings]\nName=a\0b\n", 20) << "Settings" << "Name" << QVariant() << "ab";
+    QTest::newRow("double default") << settings << "Settings" << "Speed" << QVariant(1.5) << "1.5";
+    QTest::newRow("UTF-8 byte-order mark")
+        << QByteArray("\xEF\xBB\xBF[Settings]\r\nAutoSave=True\r\n") << "Settings" << "AutoSave" << QVariant(false)
+        << "True";
+    QTest::newRow("UTF-16 LE with its mark")
+        << QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0A\0=\0\xE9\0\r\0\n\0", 22) << "S" << "A" << QVariant() << "é";
+    QTest::newRow("UTF-16 BE with its mark")
+        << QByteArray("\xFE\xFF\0[\0S\0]\0\n\0A\0=\0" "1", 16) << "S" << "A" << QVariant(0) << "1";
+    QTest::newRow("double quotes dropped")
+        << QByteArray("[Settings]\nSound=\"True\"\n") << "Settings" << "Sound" << QVariant(false) << "True";
+    QTest::newRow("single quotes dropped, blanks inside kept")
+        << QByteArray("[Settings]\nName=' a b '\n") << "Settings" << "Name" << QVariant() << " a b ";
+    QTest::newRow("unmatched quotes kept")
+        << QByteArray("[Settings]\nName=\"abc'\n") << "Settings" << "Name" << QVariant() << "\"abc'";
+    QTest::newRow("lone quote kept") << QByteArray("[Settings]\nName=\"\n") << "Settings" << "Name" << QVariant()
+                                     << "\"";
+    QTest::newRow("folder in place of the file") << FolderFixture << "Settings" << "Sound" << QVariant(false)
+                                                 << "False";
+    QTest::newRow("named pipe in place of the file")
+        << PipeFixture << "Settings" << "Sound" << QVariant(false) << "False";
+    QTest::newRow("device in place of the file") << DeviceFixture << "Settings" << "Sound" << QVariant(true)
+                                                 << "True";
 }
 
 void IniFileTest::GetSetting()
@@ -110,7 +172,11 @@ void IniFileTest::GetSetting()
     QFETCH(QVariant, fallback);
     QFETCH(QString, expected);
     WriteFixture(ini_.File, file);
-    QCOMPARE(ini_.GetSetting(section, key, fallback), expected);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(GetWithDefault(ini_, section, key, fallback), expected);
+    // A pipe with no writer must not hold the read up.
+    QVERIFY(timer.elapsed() < 5000);
 }
 
 void IniFileTest::SaveSetting_data()
@@ -145,6 +211,22 @@ void IniFileTest::SaveSetting_data()
         << QByteArray("[Settings]\r\nSound=False\r\nGameLevel=5\r\n");
     QTest::newRow("empty value") << QByteArray("[Settings]\nSound=True\n") << "Settings" << "Sound" << ""
                                  << QByteArray("[Settings]\nSound=\n");
+    QTest::newRow("UTF-8 mark kept")
+        << QByteArray("\xEF\xBB\xBF[Settings]\r\nAutoSave=True\r\nSound=False\r\n") << "Settings" << "Sound"
+        << "True" << QByteArray("\xEF\xBB\xBF[Settings]\r\nAutoSave=True\r\nSound=True\r\n");
+    QTest::newRow("UTF-16 LE written back in UTF-16 LE")
+        << QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0", 12) << "S" << "A" << "é"
+        << QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0A\0=\0\xE9\0\r\0\n\0", 22);
+    QTest::newRow("UTF-16 BE written back in UTF-16 BE")
+        << QByteArray("\xFE\xFF\0[\0S\0]\0\n", 10) << "S" << "A" << "1"
+        << QByteArray("\xFE\xFF\0[\0S\0]\0\n\0A\0=\0" "1\0\n", 18);
+    QTest::newRow("hand-quoted value replaced plain")
+        << QByteArray("[Settings]\nSound=\"False\"\n") << "Settings" << "Sound" << "True"
+        << QByteArray("[Settings]\nSound=True\n");
+    QTest::newRow("blanks at the ends stored in quotes")
+        << QByteArray() << "Settings" << "Name" << " Ann " << QByteArray("[Settings]\nName=\" Ann \"\n");
+    QTest::newRow("quoted value stored in one more pair")
+        << QByteArray() << "Settings" << "Name" << "'Ann'" << QByteArray("[Settings]\nName=\"'Ann'\"\n");
 }
 
 void IniFileTest::SaveSetting()
@@ -157,6 +239,7 @@ void IniFileTest::SaveSetting()
     WriteFixture(ini_.File, before);
     QVERIFY(ini_.SaveSetting(section, key, value) != 0);
     QCOMPARE(ReadBack(ini_.File), after);
+    QCOMPARE(ini_.GetSetting(section, key, "missing"), value.isEmpty() ? QStringLiteral("missing") : value);
     // The scratch copy has been renamed over the file: nothing else is left in the folder.
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"set.ini"});
 }
@@ -170,6 +253,47 @@ void IniFileTest::SaveSettingFailureLeavesFile_data()
     QTest::newRow("line break in the value") << "set.ini" << "Sound" << "True\n[Injected]";
     QTest::newRow("equals sign in the key") << "set.ini" << "So=und" << "True";
     QTest::newRow("empty key") << "set.ini" << "" << "True";
+}
+
+void IniFileTest::FailedWriteStepLeavesFile_data()
+{
+    QTest::addColumn<RewriteStep>("step");
+    QTest::newRow("scratch copy cannot be made") << RewriteStep::Create;
+    QTest::newRow("disk full half-way") << RewriteStep::Write;
+    QTest::newRow("flush fails") << RewriteStep::Flush;
+    QTest::newRow("fsync fails") << RewriteStep::Sync;
+    QTest::newRow("rename fails") << RewriteStep::Rename;
+}
+
+void IniFileTest::FailedWriteStepLeavesFile()
+{
+    QFETCH(RewriteStep, step);
+    WriteFixture(ini_.File, ThreeSections);
+    QVERIFY(!WriteProfileString(ini_.File, "Settings", "Sound", "True", step));
+    QCOMPARE(ReadBack(ini_.File), ThreeSections);
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"set.ini"});
+    QVERIFY(WriteProfileString(ini_.File, "Settings", "Sound", "True", RewriteStep::None));
+    QCOMPARE(ini_.GetSetting("Settings", "Sound", false), "True");
+}
+
+void IniFileTest::NotARegularFileIsNeverWritten_data()
+{
+    QTest::addColumn<QByteArray>("fixture");
+    QTest::newRow("folder") << FolderFixture;
+    QTest::newRow("named pipe") << PipeFixture;
+    QTest::newRow("device") << DeviceFixture;
+}
+
+void IniFileTest::NotARegularFileIsNeverWritten()
+{
+    QFETCH(QByteArray, fixture);
+    WriteFixture(ini_.File, fixture);
+    QCOMPARE(ini_.SaveSetting("Settings", "Sound", "True"), 0);
+    struct stat info {};
+    QVERIFY(::stat(QFile::encodeName(ini_.File).constData(), &info) == 0);
+    QVERIFY(!S_ISREG(info.st_mode));
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::AllDirs | QDir::NoDotAndDotDot),
+             QStringList{"set.ini"});
 }
 
 void IniFileTest::SaveSettingFailureLeavesFile()

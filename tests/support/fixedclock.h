@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/clock.h"
+#include "base/clock.h"
 
 // A clock that stands still until a test moves it.
 class FixedClock final : public Clock {

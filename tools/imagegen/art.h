@@ -84,4 +84,6 @@ QImage MakeNextBackground();
 
 // Window pictures and skins, appended to the list.
 void AddWindowPictures(std::vector<Picture>& out);
-void AddSkins(std::vector<Picture>& out);
+// The button skins that the design data in formsFolder names, each at its button's size; false
+// with a message when the design data and the skins' looks do not agree.
+bool AddSkins(std::vector<Picture>& out, const QString& formsFolder, QString* error);

@@ -2,6 +2,8 @@
 //   --runtime DIR        the ball sheet and the disappearing-row strips (Image/ beside the game)
 //   --pictures DIR       the design pictures and pictures.qrc that lists them
 //   --contact-sheet FILE one PNG that shows every picture, for a person to look at
+//   --forms DIR          the windows' design data (assets/forms): the button skins it names, at
+//                        the sizes of their buttons; needed for --pictures and --contact-sheet
 #include "art.h"
 #include "gifwriter.h"
 
@@ -25,10 +27,9 @@ std::vector<Picture> RuntimePictures()
     return out;
 }
 
-std::vector<Picture> DesignPictures()
+bool DesignPictures(const QString& formsFolder, std::vector<Picture>& out, QString* error)
 {
     using F = Picture::Format;
-    std::vector<Picture> out;
     out.push_back({QStringLiteral("explosion.bmp"), MakeExplosionStrip(), F::Bmp});
     out.push_back({QStringLiteral("back_tiles.bmp"), MakeBackTiles(), F::Bmp});
     out.push_back({QStringLiteral("obstacle.bmp"), MakeObstacle(), F::Bmp});
@@ -36,8 +37,7 @@ std::vector<Picture> DesignPictures()
     out.push_back({QStringLiteral("next_background.bmp"), MakeNextBackground(), F::Bmp});
     out.push_back({QStringLiteral("disappear_yellow.bmp"), MakeDisappearStrip(YellowColour), F::Bmp});
     AddWindowPictures(out);
-    AddSkins(out);
-    return out;
+    return AddSkins(out, formsFolder, error);
 }
 
 bool Write(const Picture& picture, const QString& folder)
@@ -182,24 +182,32 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QString runtimeDir, picturesDir, contactSheet;
+    QString runtimeDir, picturesDir, contactSheet, formsDir;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--runtime")) runtimeDir = args[i + 1];
         else if (args[i] == QLatin1String("--pictures")) picturesDir = args[i + 1];
         else if (args[i] == QLatin1String("--contact-sheet")) contactSheet = args[i + 1];
+        else if (args[i] == QLatin1String("--forms")) formsDir = args[i + 1];
         else {
             std::fprintf(stderr, "imagegen: unknown option %s\n", qPrintable(args[i]));
             return 2;
         }
     }
-    if (runtimeDir.isEmpty() && picturesDir.isEmpty() && contactSheet.isEmpty()) {
-        std::fprintf(stderr, "usage: vantorix_imagegen [--runtime DIR] [--pictures DIR] [--contact-sheet FILE]\n");
+    const bool wantsDesign = !picturesDir.isEmpty() || !contactSheet.isEmpty();
+    if ((args.size() % 2) == 0 || (runtimeDir.isEmpty() && !wantsDesign) || (wantsDesign && formsDir.isEmpty())) {
+        std::fprintf(stderr, "usage: vantorix_imagegen [--runtime DIR] [--forms DIR --pictures DIR] "
+                             "[--forms DIR --contact-sheet FILE]\n");
         return 2;
     }
 
     const std::vector<Picture> runtime = RuntimePictures();
-    const std::vector<Picture> design = DesignPictures();
+    std::vector<Picture> design;
+    QString error;
+    if (wantsDesign && !DesignPictures(formsDir, design, &error)) {
+        std::fprintf(stderr, "imagegen: %s\n", qPrintable(error));
+        return 1;
+    }
     bool ok = true;
     if (!runtimeDir.isEmpty())
         for (const Picture& p : runtime) ok = Write(p, runtimeDir) && ok;

@@ -2,11 +2,20 @@
 // face with its pupils, the emblem and icon, and every button skin.
 #include "art.h"
 
+#include "controls/skinsize.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QRegularExpression>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -314,24 +323,27 @@ namespace {
 enum class Face { Up, Over, Down };
 enum class Look { Blue, Silver, Red, Slate };
 
-struct SkinSpec {
-    QString window;
-    QString control;
-    int width;
-    int height;
+// How a button's skins look; their size and format come from the design data.
+struct SkinLook {
     QString words;     // empty for none
     Look look;
-    bool gif;
     QString sign;      // "close", "min" or empty
 };
 
-QImage PaintSkin(const SkinSpec& s, Face face)
+// One button's skins as the design data gives them: the picture names and the button's size.
+struct SkinPlace {
+    int width = 0;
+    int height = 0;
+    bool gif = false;
+};
+
+QImage PaintSkin(const SkinLook& s, const SkinPlace& place, Face face)
 {
-    QImage canvas = NewCanvas(s.width, s.height);
+    QImage canvas = NewCanvas(place.width, place.height);
     QPainter p(&canvas);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(0.5, 0.5, s.width - 1, s.height - 1);
-    const double radius = std::min(6.0, s.height / 3.0);
+    const QRectF r(0.5, 0.5, place.width - 1, place.height - 1);
+    const double radius = std::min(6.0, place.height / 3.0);
 
     QColor top, bottom, rim, text;
     switch (s.look) {
@@ -373,7 +385,7 @@ QImage PaintSkin(const SkinSpec& s, Face face)
     }
     const double shift = face == Face::Down ? 1.0 : 0.0;
     if (!s.words.isEmpty()) {
-        const QFont f = FitFont(s.words, std::min(14.0, s.height * 0.52), true, s.width - 8);
+        const QFont f = FitFont(s.words, std::min(14.0, place.height * 0.52), true, place.width - 8);
         const QColor shadow = s.look == Look::Silver ? QColor(255, 255, 255, 200) : QColor(0, 0, 30, 170);
         PaintText(p, r.translated(shift, shift), s.words, f, text, shadow, Qt::AlignCenter);
     }
@@ -396,44 +408,115 @@ QImage PaintSkin(const SkinSpec& s, Face face)
     p.end();
     // Edge pixels are blended over the colour the button mostly stands on.
     const QColor backdrop = s.sign.isEmpty() ? PanelFace : QColor(24, 44, 100);
-    return s.gif ? FlattenForGif(canvas, backdrop) : FlattenOnKey(canvas, backdrop, SkinKey);
+    return place.gif ? FlattenForGif(canvas, backdrop) : FlattenOnKey(canvas, backdrop, SkinKey);
+}
+
+// The skins that the buttons of the design data (every <window>.json of the folder) name, with the
+// size that gives their button its design size. Every button names
+// its three skins "skins/<common>_up", "_over" and "_down" of one format.
+bool ReadSkinPlaces(const QString& folder, std::map<QString, SkinPlace>& places, QString* error)
+{
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    if (files.isEmpty()) {
+        *error = QStringLiteral("no design data in %1").arg(folder);
+        return false;
+    }
+    static const QRegularExpression skinName(QStringLiteral("^:/pictures/skins/(.+)_(up|over|down)\\.(bmp|gif)$"));
+    for (const QString& name : files) {
+        QFile file(QDir(folder).filePath(name));
+        QJsonParseError parse{};
+        const QJsonDocument document =
+            file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &parse) : QJsonDocument();
+        if (!document.isObject()) {
+            *error = QStringLiteral("cannot read the design data %1").arg(file.fileName());
+            return false;
+        }
+        for (const QJsonValue& value : document.object().value(QStringLiteral("controls")).toArray()) {
+            const QJsonObject control = value.toObject();
+            if (control.value(QStringLiteral("kind")).toString() != QLatin1String("button")) continue;
+            const QString where = name + QLatin1Char(' ') + control.value(QStringLiteral("name")).toString();
+            const QJsonObject stored = control.value(QStringLiteral("properties")).toObject();
+            QString common;
+            // The skin is drawn at the size that gives the button its design size.
+            SkinPlace place{SkinPixelsForButton(control.value(QStringLiteral("width")).toInt()),
+                            SkinPixelsForButton(control.value(QStringLiteral("height")).toInt()), false};
+            int faces = 0;
+            for (auto it = stored.begin(); it != stored.end(); ++it) {
+                const QString key = it.key().toLower();
+                if (key != QLatin1String("skinup") && key != QLatin1String("skinover") && key != QLatin1String("skindown"))
+                    continue;
+                const auto match = skinName.match(it.value().toObject().value(QStringLiteral("picture")).toString());
+                if (!match.hasMatch() || match.captured(2) != key.mid(4) || (faces > 0 && match.captured(1) != common)) {
+                    *error = QStringLiteral("%1: %2 is not one of its three skins").arg(where, key);
+                    return false;
+                }
+                common = match.captured(1);
+                place.gif = match.captured(3) == QLatin1String("gif");
+                ++faces;
+            }
+            if (faces == 0) continue;  // a button drawn with edges, not skins
+            if (faces != 3 || place.width <= 0 || place.height <= 0) {
+                *error = QStringLiteral("%1: three skins and a size are wanted").arg(where);
+                return false;
+            }
+            const auto [known, added] = places.emplace(common, place);
+            if (!added && (known->second.width != place.width || known->second.height != place.height ||
+                           known->second.gif != place.gif)) {
+                *error = QStringLiteral("%1: the skins %2 serve buttons of two sizes").arg(where, common);
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
-void AddSkins(std::vector<Picture>& out)
+bool AddSkins(std::vector<Picture>& out, const QString& formsFolder, QString* error)
 {
-    const QString frmMain = QStringLiteral("frmMain"), frmMsg = QStringLiteral("frmMsg"),
-                  frmDialog = QStringLiteral("frmDialog"), frmTopList = QStringLiteral("frmTopList");
     const QString close = QStringLiteral("close"), none;
-    const std::vector<SkinSpec> specs = {
-        {frmMain, QStringLiteral("cmdNewGame"), 114, 30, QStringLiteral("New Game"), Look::Blue, false, none},
-        {frmMain, QStringLiteral("cmdGameSet"), 114, 30, QStringLiteral("Options"), Look::Blue, false, none},
-        {frmMain, QStringLiteral("cmdColse"), 22, 18, none, Look::Red, false, close},
-        {frmMain, QStringLiteral("cmdMin"), 21, 18, none, Look::Slate, false, QStringLiteral("min")},
-        {frmMain, QStringLiteral("cmdTopList"), 92, 30, QStringLiteral("High Score"), Look::Blue, true, none},
-        {frmMain, QStringLiteral("cmdHelp"), 92, 30, QStringLiteral("Help"), Look::Blue, true, none},
-        {frmMain, QStringLiteral("cmdSaveSet"), 292, 30, QStringLiteral("Done"), Look::Blue, true, none},
-        {frmMsg, QStringLiteral("cmdColse"), 22, 18, none, Look::Red, false, close},
-        {frmMsg, QStringLiteral("cmdYesNo0"), 78, 26, QStringLiteral("OK"), Look::Blue, false, none},
-        {frmMsg, QStringLiteral("cmdYesNo1"), 78, 26, QStringLiteral("Cancel"), Look::Blue, false, none},
-        {frmMsg, QStringLiteral("cmdYesNo2"), 78, 26, QStringLiteral("OK"), Look::Blue, false, none},
-        {frmDialog, QStringLiteral("cmdColse"), 22, 18, none, Look::Red, false, close},
-        {frmDialog, QStringLiteral("cmdYesNo0"), 78, 26, QStringLiteral("OK"), Look::Blue, false, none},
-        {frmDialog, QStringLiteral("cmdYesNo1"), 78, 26, QStringLiteral("Cancel"), Look::Blue, false, none},
-        {frmDialog, QStringLiteral("cmdUp"), 78, 26, QStringLiteral("OK"), Look::Blue, false, none},
-        {frmTopList, QStringLiteral("cmdLevel"), 38, 26, none, Look::Silver, false, none},
-        {frmTopList, QStringLiteral("cmdClear"), 78, 26, QStringLiteral("Reset"), Look::Blue, false, none},
-        {frmTopList, QStringLiteral("cmdUpLoad"), 78, 26, QStringLiteral("Upload"), Look::Blue, true, none},
-        {frmTopList, QStringLiteral("cmdColse"), 22, 18, none, Look::Red, false, close},
+    // The look of each button's skins, by the skins' common name "<window>_<button>".
+    const std::map<QString, SkinLook> looks = {
+        {QStringLiteral("frmMain_cmdNewGame"), {QStringLiteral("New Game"), Look::Blue, none}},
+        {QStringLiteral("frmMain_cmdGameSet"), {QStringLiteral("Options"), Look::Blue, none}},
+        {QStringLiteral("frmMain_cmdColse"), {none, Look::Red, close}},
+        {QStringLiteral("frmMain_cmdMin"), {none, Look::Slate, QStringLiteral("min")}},
+        {QStringLiteral("frmMain_cmdTopList"), {QStringLiteral("High Score"), Look::Blue, none}},
+        {QStringLiteral("frmMain_cmdHelp"), {QStringLiteral("Help"), Look::Blue, none}},
+        {QStringLiteral("frmMain_cmdSaveSet"), {QStringLiteral("Done"), Look::Blue, none}},
+        {QStringLiteral("frmMsg_cmdColse"), {none, Look::Red, close}},
+        {QStringLiteral("frmMsg_cmdYesNo0"), {QStringLiteral("OK"), Look::Blue, none}},
+        {QStringLiteral("frmMsg_cmdYesNo1"), {QStringLiteral("Cancel"), Look::Blue, none}},
+        {QStringLiteral("frmMsg_cmdYesNo2"), {QStringLiteral("OK"), Look::Blue, none}},
+        {QStringLiteral("frmDialog_cmdColse"), {none, Look::Red, close}},
+        {QStringLiteral("frmDialog_cmdYesNo0"), {QStringLiteral("OK"), Look::Blue, none}},
+        {QStringLiteral("frmDialog_cmdYesNo1"), {QStringLiteral("Cancel"), Look::Blue, none}},
+        {QStringLiteral("frmDialog_cmdUp"), {QStringLiteral("OK"), Look::Blue, none}},
+        {QStringLiteral("frmTopList_cmdLevel"), {none, Look::Silver, none}},
+        {QStringLiteral("frmTopList_cmdClear"), {QStringLiteral("Reset"), Look::Blue, none}},
+        {QStringLiteral("frmTopList_cmdUpLoad"), {QStringLiteral("Upload"), Look::Blue, none}},
+        {QStringLiteral("frmTopList_cmdColse"), {none, Look::Red, close}},
     };
-    const std::pair<Face, QString> faces[] = {
-        {Face::Up, QStringLiteral("up")}, {Face::Over, QStringLiteral("over")}, {Face::Down, QStringLiteral("down")}};
-    for (const SkinSpec& s : specs) {
+    std::map<QString, SkinPlace> places;
+    if (!ReadSkinPlaces(formsFolder, places, error)) return false;
+    for (const auto& [common, place] : places) {
+        const auto look = looks.find(common);
+        if (look == looks.end()) {
+            *error = QStringLiteral("the design data names skins %1, whose look is not known").arg(common);
+            return false;
+        }
+        const std::pair<Face, QString> faces[] = {
+            {Face::Up, QStringLiteral("up")}, {Face::Over, QStringLiteral("over")}, {Face::Down, QStringLiteral("down")}};
         for (const auto& [face, state] : faces) {
-            const QString name = QStringLiteral("skins/%1_%2_%3.%4")
-                                     .arg(s.window, s.control, state, s.gif ? QStringLiteral("gif") : QStringLiteral("bmp"));
-            out.push_back({name, PaintSkin(s, face), s.gif ? Picture::Format::Gif : Picture::Format::Bmp});
+            const QString name = QStringLiteral("skins/%1_%2.%3").arg(common, state, place.gif ? QStringLiteral("gif") : QStringLiteral("bmp"));
+            out.push_back({name, PaintSkin(look->second, place, face), place.gif ? Picture::Format::Gif : Picture::Format::Bmp});
         }
     }
+    for (const auto& [common, look] : looks) {
+        if (!places.count(common)) {
+            *error = QStringLiteral("no button of the design data uses the skins %1").arg(common);
+            return false;
+        }
+    }
+    return true;
 }

@@ -167,7 +167,8 @@ bool WriteWav(const std::filesystem::path& path, const Signal& signal)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
+    // One argument, the output folder; an option (even --help) is not taken for a folder.
+    if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') {
         std::fprintf(stderr, "usage: soundgen <folder>\n");
         return 2;
     }

@@ -1,4 +1,4 @@
-#include "game/clock.h"
+#include "base/clock.h"
 
 #include <chrono>
 #include <cmath>
@@ -39,8 +39,9 @@ double OleDateOnly(double oleDate) { return std::floor(oleDate); }
 double SystemClock::Now() const
 {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
+    // std::localtime shares one result buffer: it is copied at once, and only the window thread
+    // asks for the time.
+    const std::tm local = *std::localtime(&now);
     return OleDateFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                             local.tm_sec);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/clock.h"
+#include "base/clock.h"
 
 #include <array>
 #include <cstdint>

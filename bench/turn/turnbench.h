@@ -1,0 +1,60 @@
+#pragma once
+
+// The real main window on a board of our choosing, in a program folder of its own that holds the
+// pictures the build made, for the turn benchmarks.
+
+#include "base/clock.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/programstate.h"
+#include "platform/programfolder.h"
+#include "render/pictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string_view>
+
+class TurnBench {
+public:
+    TurnBench() : state(clock)
+    {
+        SetProgramFolder(folder_.path());
+        QDir().mkpath(folder_.filePath(QStringLiteral("Image")));
+        for (const QFileInfo& file : QDir(QStringLiteral(VANTORIX_RUNTIME_DIR "/Image")).entryInfoList(QDir::Files))
+            QFile::copy(file.filePath(), folder_.filePath(QStringLiteral("Image/") + file.fileName()));
+        InitPictures();
+        window = std::make_unique<frmMain>(state, clock);
+        ok = window->Load().isEmpty();
+    }
+
+    // Puts a board drawn as nine rows of nine characters ('.' empty, '1'..'8' balls, '+' a cross
+    // bomb) on the model and on the screen, with the board taking clicks.
+    void SetBoard(std::string_view rows)
+    {
+        GameState& game = state.Game;
+        game.Board.Clear();
+        for (int y = 1; y <= 9; ++y)
+            for (int x = 1; x <= 9; ++x) {
+                const char c = rows[static_cast<std::size_t>((y - 1) * 9 + (x - 1))];
+                game.Board(x, y) = c >= '1' && c <= '8' ? static_cast<CellValue>(c - '0') : c == '+' ? CrossBomb : EmptyCell;
+            }
+        game.FreeCells = static_cast<std::int16_t>(game.Board.CountEmpty());
+        window->StopTurnTimers();
+        window->DrawBoard();
+        window->EnableBoard();
+    }
+
+    // A left-button release on the centre of a cell.
+    void Click(CellCode cell) { window->picMain_MouseUp(Qt::LeftButton, (CellX(cell) - 1) * 36 + 18, (CellY(cell) - 1) * 36 + 18); }
+
+    SystemClock clock;
+    ProgramState state;
+    std::unique_ptr<frmMain> window;
+    bool ok = false;
+
+private:
+    QTemporaryDir folder_;
+};

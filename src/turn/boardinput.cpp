@@ -1,0 +1,84 @@
+// The board release and the selected ball's jump.
+
+#include "game/rules.h"
+#include "game/turnhost.h"
+#include "turn/turnflow.h"
+#include "turn/turnmath.h"
+
+namespace {
+
+// The cell repaint: the cell's tile, then the sheet's (row, column) over it.
+void RepaintCell(TurnHost& host, CellCode cell, int row, int column)
+{
+    host.PaintCellTile(cell);
+    const PixelPoint at = CellOrigin(cell);
+    host.DrawBallSprite(at.x, at.y, row, column);
+}
+
+void RepaintAtRest(const GameState& game, TurnHost& host, CellCode cell)
+{
+    RepaintCell(host, cell, MovingSpriteRow(game.Board[cell]), 1);
+}
+
+CellCode SelectedCellOf(const TurnState& turn) { return static_cast<CellCode>(turn.SelectedCell); }
+
+void StartMove(GameState& game, TurnState& turn, TurnHost& host)
+{
+    host.DisableBoard();
+    host.SetTimerEnabled(TurnTimer::timBallJump, false);
+    const CellCode source = SelectedCellOf(turn);
+    game.Board[game.TargetCell] = game.Board[source];
+    game.Board[source] = EmptyCell;
+    turn.BallSelected = false;
+    if (IsBomb(game.Board[game.TargetCell])) turn.BombMoved = true;
+    turn.MoveStep = MoveStart;
+    host.SetTimerEnabled(TurnTimer::timMove, true);
+}
+
+}  // namespace
+
+void ReleaseOnBoard(GameState& game, TurnState& turn, TurnHost& host, int button, int x, int y)
+{
+    if (button != LeftButton) return;
+    game.CheckingDrops = false;
+    const CellCode cell = CellAtPixel(x, y);
+    const CellValue v = cell != 0 ? game.Board[cell] : EmptyCell;
+
+    // A locked ball or the obstacle drops the selection.
+    if (cell != 0 && (v == Obstacle || (v > 10 && v < 20))) {
+        if (turn.BallSelected) RepaintAtRest(game, host, SelectedCellOf(turn));
+        turn.BallSelected = false;
+        host.SetTimerEnabled(TurnTimer::timBallJump, false);
+        return;
+    }
+
+    if (!turn.BallSelected) {
+        if (cell == 0 || v == EmptyCell) return;
+        // The first tick, one interval later, shows the first jump frame.
+        turn.BallSelected = true;
+        turn.SelectedCell = cell;
+        turn.JumpFrame = JumpStart;
+        host.SetTimerInterval(TurnTimer::timBallJump, 60);
+        host.SetTimerEnabled(TurnTimer::timBallJump, true);
+        return;
+    }
+
+    if (cell == 0) return;  // off the board: the ball keeps jumping
+    if (v != EmptyCell) {
+        // Another ball, or the same one: the jump starts again on it.
+        RepaintAtRest(game, host, SelectedCellOf(turn));
+        turn.SelectedCell = cell;
+        turn.JumpFrame = JumpStart;
+        return;
+    }
+    game.TargetCell = cell;
+    if (FindPath(game, SelectedCellOf(turn), game.TargetCell)) StartMove(game, turn, host);
+}
+
+void BallJumpTick(const GameState& game, TurnState& turn, TurnHost& host)
+{
+    const CellCode cell = SelectedCellOf(turn);
+    const JumpStep step = NextJump(turn.JumpFrame);
+    turn.JumpFrame = step.next;
+    RepaintCell(host, cell, MovingSpriteRow(game.Board[cell]), step.column);
+}

@@ -1,0 +1,67 @@
+// The dropped balls, the rows they complete, and the score count-up.
+
+#include "base/random.h"
+#include "game/rules.h"
+#include "game/turnhost.h"
+#include "turn/turnflow.h"
+#include "turn/turnmath.h"
+
+#include <algorithm>
+#include <limits>
+
+void NewThreeTick(GameState& game, TurnState& turn, Random& random, TurnHost& host)
+{
+    const int n = turn.DropIndex;
+    if (n < 1 || n > 3) {  // only a drop started by the move's end sets it
+        host.SetTimerEnabled(TurnTimer::timNewThree, false);
+        return;
+    }
+    // The cell was empty, so its tile already shows: the ball goes straight over it.
+    const CellCode cell = game.DroppedCells[static_cast<std::size_t>(n)];
+    const SheetCell sprite = CellOfValue(game.NextBalls[static_cast<std::size_t>(n)]);
+    const PixelPoint at = CellOrigin(cell);
+    if (sprite.row != 0) host.DrawBallSprite(at.x, at.y, sprite.row, sprite.column);
+    turn.DropIndex = static_cast<std::int16_t>(n + 1);
+    if (turn.DropIndex <= 3) return;
+
+    host.SetTimerEnabled(TurnTimer::timNewThree, false);
+    if (!CheckDroppedBalls(game, turn, host)) return;  // the program is closing
+    if (game.FreeCells <= 0) {
+        host.GameOver();
+        return;
+    }
+    PickNextBalls(game, random);
+    host.DrawNextBalls();
+    host.ProcessPendingEvents();
+}
+
+void ScoreTick(const GameState& game, TurnState& turn, TurnHost& host)
+{
+    // Counted in a wider integer: at 32767 the step past the score must not wrap round.
+    const int shown = turn.ShownScore + 1;
+    turn.ShownScore = static_cast<std::int16_t>(std::min<int>(shown, std::numeric_limits<std::int16_t>::max()));
+    if (shown <= game.Score) {
+        host.DrawScore(turn.ShownScore);
+        return;
+    }
+    host.SetTimerEnabled(TurnTimer::timScore, false);
+    if (!game.CheckingDrops) host.EnableBoard();
+}
+
+bool CheckDroppedBalls(GameState& game, TurnState& turn, TurnHost& host)
+{
+    game.CheckingDrops = true;
+    for (int i = 1; i <= 3; ++i) {
+        game.TargetCell = game.DroppedCells[static_cast<std::size_t>(i)];
+        // The value names the strip; an empty cell went with an earlier dropped ball's row.
+        const CellValue v = game.Board[game.TargetCell];
+        if (v == EmptyCell) continue;
+        if (!FindLinesAt(game, game.TargetCell)) continue;
+        ScoreLines(game);
+        StartRowDisappear(turn, host, v);
+        if (!host.WaitForAnimations()) return false;
+    }
+    game.CheckingDrops = false;
+    host.EnableBoard();
+    return true;
+}

@@ -1,0 +1,123 @@
+// The real executable on the offscreen platform: a quit signal saves the running game and ends the
+// program with status 0; with no display the program says so in one line and ends with status 1.
+
+#include "game/savedgame.h"
+#include "platform/displaycheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+// A program folder of its own: a copy of the executable (the program folder is the executable's
+// real folder), the generated pictures and sounds, and a data folder with saving on.
+class GameFolder {
+public:
+    GameFolder()
+    {
+        QVERIFY(dir_.isValid());
+        const QString runtime = QStringLiteral(VANTORIX_RUNTIME_DIR);
+        QVERIFY(QFile::copy(QStringLiteral(VANTORIX_EXECUTABLE), Path("vantorix")));
+        QVERIFY(QFile::setPermissions(Path("vantorix"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::link(runtime + "/Image", Path("Image")));
+        QVERIFY(QFile::link(runtime + "/Sounds", Path("Sounds")));
+        QVERIFY(QDir().mkdir(Path("data")));
+    }
+
+    QString Path(const QString& relative) const { return dir_.filePath(relative); }
+
+    void Write(const QString& relative, const QByteArray& bytes) const
+    {
+        QFile file(Path(relative));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+SavedGame TwentyBalls()
+{
+    SavedGame saved;
+    for (int x = 1; x <= 4; ++x)
+        for (int y = 1; y <= 5; ++y) saved.Board(x, y) = static_cast<std::uint8_t>(1 + (x + y) % 7);
+    saved.Score = 140;
+    saved.PlaySeconds = 100;
+    return saved;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(SavedGame)
+
+class QuitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void QuitSignalSavesTheGame_data();
+    void QuitSignalSavesTheGame();
+    void NoDisplayIsSaidInOneLine();
+};
+
+void QuitTest::QuitSignalSavesTheGame_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void QuitTest::QuitSignalSavesTheGame()
+{
+    QFETCH(int, signalNumber);
+    const GameFolder folder;
+    folder.Write("data/set.ini", "[Settings]\r\nAutoSave=True\r\n");
+    const SavedGame saved = TwentyBalls();
+    QVERIFY(WriteSavedGame(folder.Path("data/s.sav").toStdString(), saved));
+
+    QProcess game;
+    game.setProcessChannelMode(QProcess::ForwardedChannels);
+    game.start(folder.Path("vantorix"), {});
+    QVERIFY(game.waitForStarted(10000));
+    // The high-score file is made at start-up, once the quit signals are routed into the event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.Path("data/toplist.txt")), 20000);
+    QTest::qWait(2200);
+    QCOMPARE(::kill(static_cast<pid_t>(game.processId()), signalNumber), 0);
+
+    QVERIFY2(game.waitForFinished(10000), "the game did not end after the signal");
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.exitCode(), 0);
+    const auto after = ReadSavedGame(folder.Path("data/s.sav").toStdString());
+    QVERIFY(after);
+    QCOMPARE(after->Board, saved.Board);
+    QCOMPARE(after->Score, saved.Score);
+    QVERIFY2(after->PlaySeconds >= saved.PlaySeconds + 2, qPrintable(QString::number(after->PlaySeconds)));
+    QCOMPARE(QDir(folder.Path("data")).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"s.sav", "set.ini", "toplist.txt"}));
+}
+
+void QuitTest::NoDisplayIsSaidInOneLine()
+{
+    const GameFolder folder;
+    QProcess game;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+    game.setProcessEnvironment(env);
+    game.start(folder.Path("vantorix"), {});
+    QVERIFY(game.waitForStarted(10000));
+    QVERIFY(game.waitForFinished(20000));
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);  // no abort, no core dump
+    QCOMPARE(game.exitCode(), 1);
+    QCOMPARE(game.readAllStandardError(), QByteArray(NoDisplayMessage) + '\n');
+    QVERIFY(!QFile::exists(folder.Path("data/toplist.txt")));
+}
+
+QTEST_GUILESS_MAIN(QuitTest)
+#include "tst_quit.moc"

@@ -1,0 +1,325 @@
+// Turns played through the real main window: real mouse releases on the board, real timers, and
+// the window's own surfaces checked pixel by pixel.
+
+#include "boardprint.h"
+#include "fixedclock.h"
+#include "game/newgame.h"
+#include "mainwindow/frmmain.h"
+#include "platform/formtimer.h"
+#include "platform/surface.h"
+#include "programfolderfixture.h"
+#include "render/board.h"
+#include "render/pictures.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <string_view>
+
+namespace {
+
+// Reads a board drawn as nine rows of nine characters, as the rules tests do.
+BoardGrid BoardOf(std::string_view rows)
+{
+    BoardGrid board;
+    for (int y = 1; y <= 9; ++y)
+        for (int x = 1; x <= 9; ++x) {
+            const char c = rows[static_cast<std::size_t>((y - 1) * 9 + (x - 1))];
+            board(x, y) = c >= '1' && c <= '8' ? static_cast<CellValue>(c - '0') : c == '+' ? CrossBomb : EmptyCell;
+        }
+    return board;
+}
+
+// Four 3s down column 5 and a 3 in the corner: moving it to (5, 5) makes a row of five.
+constexpr const char* AlmostRow =
+    "........3"
+    "....3...."
+    "....3...."
+    "....3...."
+    "........."
+    "....3...."
+    "........."
+    ".......1."
+    ".........";
+
+QPoint CellCentre(CellCode c) { return {(CellX(c) - 1) * 36 + 18, (CellY(c) - 1) * 36 + 18}; }
+
+// Whether every pixel of the sheet's cell (row, column) that is not the key stands on picMain at (x, y).
+bool SpriteStandsAt(frmMain& window, int x, int y, int row, int column)
+{
+    const QImage& sheet = window.picBall->Image();
+    const QImage& board = window.picMain->Image();
+    const QRgb key = sheet.pixel(0, 0);
+    for (int dy = 0; dy < 36; ++dy)
+        for (int dx = 0; dx < 36; ++dx) {
+            const QRgb s = sheet.pixel((column - 1) * 36 + dx, (row - 1) * 36 + dy);
+            if ((s & 0xFFFFFF) != (key & 0xFFFFFF) && board.pixel(x + dx, y + dy) != s) return false;
+        }
+    return true;
+}
+
+// What picMain shows against a fresh drawing of the whole board from the model.
+bool DrawnBoardMatchesTheModel(frmMain& window)
+{
+    const QImage shown = window.picMain->Image().copy();
+    window.DrawBoard();
+    return shown == window.picMain->Image();
+}
+
+bool AnyTurnTimerOn(frmMain& window)
+{
+    for (FormTimer* t : {window.timBallJump, window.timMove, window.timDisappear, window.timScore, window.timNewThree})
+        if (t->Enabled()) return true;
+    return false;
+}
+
+}  // namespace
+
+class TurnWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InitPictures(); }
+    void WholeTurnMakesARow();
+    void MovingBallStandsBetweenCells_data();
+    void MovingBallStandsBetweenCells();
+    void MissingStripStillScoresAndVanishes();
+    void ClosingWhileTheBallMoves();
+    void ClosingDuringTheDropCheckSavesOnceAndEndsTheTurn();
+    void NewGameEndsTheDropCheckWait();
+
+private:
+    // A window on a resumed game with the given board, shown and ready for clicks.
+    std::unique_ptr<frmMain> Open(ProgramFolderFixture& folder, std::string_view rows, std::int16_t score = 0)
+    {
+        folder.WriteSettings("[Settings]\nAutoSave=True\n");
+        SavedGame saved;
+        saved.Board = BoardOf(rows);
+        saved.Score = score;
+        folder.WriteSavedGame(saved);
+        state_ = std::make_unique<ProgramState>(clock_);
+        auto window = std::make_unique<frmMain>(*state_, clock_);
+        if (!window->Load().isEmpty()) return nullptr;
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
+        return window;
+    }
+
+    FixedClock clock_{46377.5};
+    std::unique_ptr<ProgramState> state_;
+};
+
+void TurnWindowTest::WholeTurnMakesARow()
+{
+    ProgramFolderFixture folder;
+    folder.CopyStrips();
+    auto window = Open(folder, AlmostRow, 40);
+    QVERIFY(window);
+    GameState& game = window->Game();
+
+    QTest::mouseClick(window->picMain, Qt::LeftButton, {}, CellCentre(91));
+    QVERIFY(window->timBallJump->Enabled());
+    QCOMPARE(window->timBallJump->Interval(), 60);
+    QTest::mouseClick(window->picMain, Qt::RightButton, {}, CellCentre(55));  // ignored
+    QVERIFY(!window->timMove->Enabled());
+    QTest::mouseClick(window->picMain, Qt::LeftButton, {}, CellCentre(55));
+    QVERIFY(window->timMove->Enabled());
+    QVERIFY(!window->picMain->isEnabled());
+    QCOMPARE(game.Board(5, 5), CellValue(3));
+
+    QTRY_VERIFY_WITH_TIMEOUT(window->timDisappear->Enabled(), 3000);
+    QCOMPARE(window->timDisappear->Interval(), 25);
+    QCOMPARE(int(game.Score), 50);
+    QTRY_VERIFY_WITH_TIMEOUT(window->picMain->isEnabled(), 5000);
+    QVERIFY(!AnyTurnTimerOn(*window));
+    QCOMPARE(game.Board, BoardOf("........."
+                                 "........."
+                                 "........."
+                                 "........."
+                                 "........."
+                                 "........."
+                                 "........."
+                                 ".......1."
+                                 "........."));
+    QCOMPARE(int(game.FreeCells), 80);
+    QCOMPARE(int(window->Turn().ShownScore), 51);  // counted past 50 on the tick that stopped
+    QVERIFY(DrawnBoardMatchesTheModel(*window));
+
+    // The score box shows 50 as a fresh drawing of it does.
+    const QImage box = window->picScore[0]->Image().copy();
+    window->ClearScoreBox();
+    window->DrawScore(50);
+    QCOMPARE(window->picScore[0]->Image(), box);
+}
+
+void TurnWindowTest::MovingBallStandsBetweenCells_data()
+{
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("dy");
+    QTest::newRow("right") << 65 << 1 << 0;
+    QTest::newRow("left") << 45 << -1 << 0;
+    QTest::newRow("down") << 56 << 0 << 1;
+    QTest::newRow("up") << 54 << 0 << -1;
+}
+
+void TurnWindowTest::MovingBallStandsBetweenCells()
+{
+    QFETCH(int, to);
+    QFETCH(int, dx);
+    QFETCH(int, dy);
+    ProgramFolderFixture folder;
+    auto window = Open(folder,
+                       "........."
+                       "........."
+                       "........."
+                       "........."
+                       "....2...."
+                       "........."
+                       "........."
+                       "........."
+                       ".........");
+    QVERIFY(window);
+    QTest::mouseClick(window->picMain, Qt::LeftButton, {}, CellCentre(55));
+    QTest::mouseClick(window->picMain, Qt::LeftButton, {}, CellCentre(static_cast<CellCode>(to)));
+    // The ticks by hand: no event loop runs in between, so the real timer adds none.
+    window->timMove_Timer();  // at rest on the source
+    for (const int along : {14, 22, 29}) {
+        window->timMove_Timer();
+        QVERIFY2(SpriteStandsAt(*window, 144 + dx * along, 144 + dy * along, 2, 1), qPrintable(QString::number(along)));
+    }
+    window->timMove_Timer();
+    QVERIFY(SpriteStandsAt(*window, 144 + dx * 36, 144 + dy * 36, 2, 1));
+    window->timMove_Timer();  // the finish
+    QVERIFY(!window->timMove->Enabled());
+    QVERIFY(window->timNewThree->Enabled());
+}
+
+void TurnWindowTest::MissingStripStillScoresAndVanishes()
+{
+    ProgramFolderFixture folder;
+    folder.CopyRuntime("Image/ball1.bmp");  // no ball3.bmp
+    auto window = Open(folder, AlmostRow);
+    QVERIFY(window);
+    // A strip of another colour is in place from an earlier row: it must not stay.
+    window->LoadDisappearStrip(1);
+    const QImage ones = window->picBallDisappear->Image().copy();
+    window->LoadDisappearStrip(3);
+    QVERIFY(window->picBallDisappear->Image() != ones);
+    QCOMPARE(window->picBallDisappear->Image().size(), QSize(612, 36));
+    // Every frame shows the ball of colour 3 whole.
+    const QImage& strip = window->picBallDisappear->Image();
+    const QImage& sheet = window->picBall->Image();
+    for (int frame = 0; frame < 17; ++frame)
+        QCOMPARE(strip.copy(frame * 36, 0, 36, 36), sheet.copy(0, 2 * 36, 36, 36));
+
+    QTest::mouseClick(window->picMain, Qt::LeftButton, {}, CellCentre(91));
+    QTest::mouseClick(window->picMain, Qt::LeftButton, {}, CellCentre(55));
+    QTRY_VERIFY_WITH_TIMEOUT(window->picMain->isEnabled(), 5000);
+    QCOMPARE(int(window->Game().Score), 10);
+    QCOMPARE(int(window->Game().FreeCells), 80);
+    QVERIFY(DrawnBoardMatchesTheModel(*window));
+}
+
+void TurnWindowTest::ClosingWhileTheBallMoves()
+{
+    ProgramFolderFixture folder;
+    auto window = Open(folder, AlmostRow);
+    QVERIFY(window);
+    QTest::mouseClick(window->picMain, Qt::LeftButton, {}, CellCentre(91));
+    QTest::mouseClick(window->picMain, Qt::LeftButton, {}, CellCentre(11));
+    QVERIFY(window->timMove->Enabled());
+    window->close();
+    QVERIFY(!AnyTurnTimerOn(*window));
+    const auto saved = ReadSavedGame(folder.File("data/s.sav").toStdString());
+    QVERIFY(saved);
+    QCOMPARE(saved->Board, window->Game().Board);  // the ball already on its target
+    QCOMPARE(saved->Board(1, 1), CellValue(3));
+    QTest::qWait(100);
+    QCOMPARE(saved->Board, window->Game().Board);  // and nothing moved on
+}
+
+void TurnWindowTest::ClosingDuringTheDropCheckSavesOnceAndEndsTheTurn()
+{
+    ProgramFolderFixture folder;
+    folder.CopyStrips();
+    // The first and the third dropped ball each complete a row.
+    auto window = Open(folder,
+                       "2222....."
+                       "........."
+                       "........."
+                       "........."
+                       "........."
+                       "........."
+                       "........."
+                       "........."
+                       ".....6666");
+    QVERIFY(window);
+    GameState& game = window->Game();
+    const CellCode cells[3] = {51, 12, 59};
+    const CellValue values[3] = {2, 4, 6};
+    for (int i = 0; i < 3; ++i) {
+        game.DroppedCells[static_cast<std::size_t>(i + 1)] = cells[i];
+        game.NextBalls[static_cast<std::size_t>(i + 1)] = values[i];
+        game.Board[cells[i]] = values[i];
+    }
+    game.FreeCells = static_cast<std::int16_t>(game.Board.CountEmpty());
+    window->DisableBoard();
+    window->Turn().DropIndex = 1;
+    window->timNewThree->SetEnabled(true);
+
+    // Closed while the first row vanishes: 3 x 140 ms of drop, then 25 ms ticks.
+    QTimer::singleShot(420 + 200, window.get(), [&] { window->close(); });
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 3000);
+    QTest::qWait(1500);  // long enough for the rest of the turn, were it to go on
+    QVERIFY(!AnyTurnTimerOn(*window));
+    QVERIFY(!window->picMain->isEnabled());
+    QCOMPARE(int(game.Score), 10);  // the first row was scored, the second never tested
+    QCOMPARE(game.Board(9, 9), CellValue(6));
+    const QByteArray file = folder.ReadFile("data/s.sav");
+    const auto saved = ReadSavedGame(folder.File("data/s.sav").toStdString());
+    QVERIFY(saved);
+    QCOMPARE(saved->Board, game.Board);
+    QCOMPARE(int(saved->Score), 10);
+    window->CloseStep();  // the closing step ran once: a second call writes nothing
+    QCOMPARE(folder.ReadFile("data/s.sav"), file);
+}
+
+void TurnWindowTest::NewGameEndsTheDropCheckWait()
+{
+    ProgramFolderFixture folder;
+    folder.CopyStrips();
+    auto window = Open(folder,
+                       "2222....."
+                       "........."
+                       "........."
+                       "........."
+                       "........."
+                       "........."
+                       "........."
+                       "........."
+                       ".........");
+    QVERIFY(window);
+    GameState& game = window->Game();
+    game.DroppedCells = {0, 51, 19, 99};
+    game.NextBalls = {0, 2, 4, 5};
+    for (int i = 1; i <= 3; ++i) game.Board[game.DroppedCells[static_cast<std::size_t>(i)]] = game.NextBalls[static_cast<std::size_t>(i)];
+    game.FreeCells = static_cast<std::int16_t>(game.Board.CountEmpty());
+    window->DisableBoard();
+    window->Turn().DropIndex = 1;
+    window->timNewThree->SetEnabled(true);
+
+    bool started = false;
+    QTimer::singleShot(420 + 100, window.get(), [&] {
+        StartGame(game, window->Turn(), window->State().Random, clock_, *window, StartMode::NewGame, 0);
+        started = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(started, 3000);
+    // The wait ended at once; the check and the drop tick ran to their end on the new game.
+    QTRY_VERIFY_WITH_TIMEOUT(!AnyTurnTimerOn(*window), 3000);
+    QVERIFY(window->picMain->isEnabled());
+    QVERIFY(!game.CheckingDrops);
+    QCOMPARE(game.FreeCells, std::int16_t(game.Board.CountEmpty()));
+}
+
+QTEST_MAIN(TurnWindowTest)
+#include "tst_turnwindow.moc"

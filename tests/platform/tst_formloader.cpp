@@ -1,0 +1,115 @@
+#include "platform/designdata.h"
+#include "platform/form.h"
+#include "platform/formloader.h"
+#include "platform/formtimer.h"
+#include "platform/surface.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+// A window with a surface, a label inside it, a timer and one control of a kind the platform
+// does not make itself.
+const char* const Design = R"({
+  "window": "frmProbe",
+  "properties": { "width": 200, "height": 100 },
+  "controls": [
+    { "name": "picPanel", "kind": "surface", "left": 0, "top": 0, "width": 200, "height": 80 },
+    { "name": "labText", "kind": "label", "container": "picPanel", "left": 4, "top": 4, "width": 60, "height": 12,
+      "properties": { "caption": "hello" } },
+    { "name": "timTick", "kind": "timer", "properties": { "interval": 40 } },
+    { "name": "cmdGo", "index": 2, "kind": "button", "container": "picPanel", "left": 10, "top": 30,
+      "width": 50, "height": 20 }
+  ] })";
+
+WindowDesign ProbeDesign()
+{
+    WindowDesign design;
+    QString error;
+    if (!ParseWindowDesign(QByteArray(Design), design, &error)) qFatal("probe design: %s", qPrintable(error));
+    return design;
+}
+
+}  // namespace
+
+class FormLoaderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void PlatformKindsNeedNoRegistry();
+    void RegisteredKindIsMadeInItsContainer();
+    void LaterRegistrationReplaces();
+    void ContainerListedLaterStillHolds();
+};
+
+void FormLoaderTest::PlatformKindsNeedNoRegistry()
+{
+    Form form;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("frmProbe: cmdGo is of a kind that nothing makes"));
+    const FormControls controls = LoadForm(form, ProbeDesign(), ControlKinds());
+    QVERIFY(controls.Get<Surface>("picPanel"));
+    QCOMPARE(controls.Get<QLabel>("labText")->text(), QString("hello"));
+    QCOMPARE(controls.Get<QLabel>("labText")->parentWidget(), controls.Get<Surface>("picPanel"));
+    QCOMPARE(controls.Get<FormTimer>("timTick")->Interval(), 40);
+    QVERIFY(!controls.Find("cmdGo", 2));  // left out, and the rest still loads
+    QCOMPARE(form.size(), QSize(200, 100));
+}
+
+void FormLoaderTest::RegisteredKindIsMadeInItsContainer()
+{
+    Form form;
+    ControlKinds kinds;
+    QString seen;
+    kinds.Register(ControlKind::Button, [&seen](const ControlDesign& design, QWidget* container, Form&) {
+        seen = design.Name;
+        auto* widget = new QWidget(container);
+        widget->setGeometry(design.Left, design.Top, design.Width, design.Height);
+        return widget;
+    });
+    const FormControls controls = LoadForm(form, ProbeDesign(), kinds);
+    QCOMPARE(seen, QString("cmdGo"));
+    QWidget* button = controls.Get<QWidget>("cmdGo", 2);
+    QVERIFY(button);
+    QCOMPARE(button->objectName(), QString("cmdGo(2)"));
+    QCOMPARE(button->parentWidget(), controls.Get<Surface>("picPanel"));
+    QCOMPARE(button->geometry(), QRect(10, 30, 50, 20));
+}
+
+void FormLoaderTest::LaterRegistrationReplaces()
+{
+    ControlKinds kinds;
+    int made = 0;
+    kinds.Register(ControlKind::Label, [&made](const ControlDesign&, QWidget* container, Form&) {
+        made = 1;
+        return new QLabel(container);
+    });
+    kinds.Register(ControlKind::Label, [&made](const ControlDesign&, QWidget* container, Form&) {
+        made = 2;
+        return new QLabel(QStringLiteral("mine"), container);
+    });
+    Form form;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cmdGo is of a kind"));
+    const FormControls controls = LoadForm(form, ProbeDesign(), kinds);
+    QCOMPARE(made, 2);
+    QCOMPARE(controls.Get<QLabel>("labText")->text(), QString("mine"));  // the program's label, not the platform's
+}
+
+void FormLoaderTest::ContainerListedLaterStillHolds()
+{
+    WindowDesign design;
+    QVERIFY(ParseWindowDesign(R"({ "window": "frmOrder", "controls": [
+        { "name": "labInner", "kind": "label", "container": "picOuter", "left": 1, "top": 2, "width": 3, "height": 4 },
+        { "name": "labLost", "kind": "label", "container": "picNowhere", "left": 0, "top": 0, "width": 1, "height": 1 },
+        { "name": "picOuter", "kind": "surface", "left": 0, "top": 0, "width": 50, "height": 50 } ] })",
+                              design));
+    Form form;
+    QTest::ignoreMessage(QtWarningMsg, "frmOrder: labLost lies in picNowhere, which the design does not have");
+    const FormControls controls = LoadForm(form, design, ControlKinds());
+    QVERIFY(controls.Get<QLabel>("labInner"));
+    QCOMPARE(controls.Get<QLabel>("labInner")->parentWidget(), controls.Get<Surface>("picOuter"));
+    QVERIFY(!controls.Find("labLost"));
+}
+
+QTEST_MAIN(FormLoaderTest)
+#include "tst_formloader.moc"

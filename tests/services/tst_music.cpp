@@ -1,0 +1,195 @@
+#include "services/music.h"
+
+#include "platform/formtimer.h"
+#include "platform/midiplayer.h"
+#include "platform/programfolder.h"
+#include "services/modulemusic.h"
+#include "shorttrack.h"
+#include "stderrcapture.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Track 0 lasts one second and track 1 a second and a half, so each is known by its length.
+constexpr double Track0Ticks = 2 * 480;
+constexpr double Track1Ticks = 3 * 480;
+
+// A program folder of its own with the two short tracks, the sound state and the music timer
+// wired to the end-of-track check as the main window wires it.
+class MusicFixture {
+public:
+    explicit MusicFixture(bool track0 = true, bool track1 = true) : timMusic(400)
+    {
+        SetProgramFolder(dir_.path());
+        QDir().mkpath(dir_.filePath("Sounds"));
+        if (track0) WriteShortTrack(dir_.filePath("Sounds/0.mid"), 2, 72);
+        if (track1) WriteShortTrack(dir_.filePath("Sounds/1.mid"), 3, 65);
+        QObject::connect(&timMusic, &FormTimer::Timer, [this] { CheckMusicEnd(Control()); });
+    }
+    ~MusicFixture() { SetProgramFolder({}); }
+
+    MusicControl Control() { return {BackgroundMusic, MusicTrack, timMusic, Module}; }
+    MidiPlayer& Player() { return Module.MusicPlayer(); }
+    QString Track(int n) const { return QDir::cleanPath(dir_.filePath(QStringLiteral("Sounds/%1.mid").arg(n))); }
+    QString Loaded() { return QDir::cleanPath(Player().FileName()); }
+
+    bool BackgroundMusic = false;
+    std::int16_t MusicTrack = 0;
+    FormTimer timMusic;
+    ModuleMusic Module;
+
+private:
+    QTemporaryDir dir_;
+};
+
+}  // namespace
+
+class MusicTest : public QObject {
+    Q_OBJECT
+private slots:
+    void TracksAlternateAtTheirEnds();
+    void EndedTrackSwitchesAtTheNextCheck();
+    void OffAndOnRestartsTrackZero();
+    void MusicOffLoadsNothing();
+    void CheckDoesNothingOnceTheMusicIsOff();
+    void MissingTrackLeavesTheGameSilent_data();
+    void MissingTrackLeavesTheGameSilent();
+    void CheckRunsInsideAModalLoop();
+};
+
+void MusicTest::TracksAlternateAtTheirEnds()
+{
+    MusicFixture music;
+    StartMusic(music.Control());
+    QVERIFY(music.BackgroundMusic);
+    QVERIFY(music.timMusic.Enabled());
+    QCOMPARE(music.timMusic.Interval(), 400);
+    QCOMPARE(int(music.MusicTrack), 0);
+    QCOMPARE(music.Loaded(), music.Track(0));
+    QCOMPARE(music.Player().Length(), Track0Ticks);
+
+    for (int expected : {1, 0, 1}) {
+        QTRY_COMPARE_WITH_TIMEOUT(int(music.MusicTrack), expected, 5000);
+        QCOMPARE(music.Loaded(), music.Track(expected));
+        QCOMPARE(music.Player().Length(), expected == 0 ? Track0Ticks : Track1Ticks);
+        QVERIFY(music.Player().Position() < music.Player().Length() / 2);  // from its beginning
+        QVERIFY(music.Player().IsPlaying());
+    }
+}
+
+void MusicTest::EndedTrackSwitchesAtTheNextCheck()
+{
+    // The timer is left off here: one check right after the end starts the other track at once,
+    // so with the check every 400 ms the switch comes within 400 ms of the end.
+    MusicFixture music;
+    StartMusic(music.Control());
+    music.timMusic.SetEnabled(false);
+    QTRY_COMPARE_WITH_TIMEOUT(music.Player().Position(), Track0Ticks, 5000);
+    CheckMusicEnd(music.Control());
+    QCOMPARE(int(music.MusicTrack), 1);
+    QCOMPARE(music.Loaded(), music.Track(1));
+    QVERIFY(music.Player().IsPlaying());
+    CheckMusicEnd(music.Control());  // a track still playing is left alone
+    QCOMPARE(int(music.MusicTrack), 1);
+}
+
+void MusicTest::OffAndOnRestartsTrackZero()
+{
+    MusicFixture music;
+    StartMusic(music.Control());
+    QTRY_COMPARE_WITH_TIMEOUT(int(music.MusicTrack), 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(music.Player().Position() > 0, 3000);
+
+    StopMusic(music.Control());
+    QVERIFY(!music.BackgroundMusic);
+    QVERIFY(!music.timMusic.Enabled());
+    QVERIFY(!music.Player().IsPlaying());
+
+    StartMusic(music.Control());
+    QCOMPARE(int(music.MusicTrack), 0);
+    QCOMPARE(music.Loaded(), music.Track(0));
+    QVERIFY(music.Player().Position() < Track0Ticks / 4);
+    QVERIFY(music.Player().IsPlaying());
+}
+
+void MusicTest::MusicOffLoadsNothing()
+{
+    // Even with the timer running, as the window's design once had it, no track is loaded.
+    MusicFixture music;
+    music.timMusic.SetEnabled(true);
+    QTest::qWait(1300);
+    QVERIFY(!music.Module.HasMusicPlayer());
+    QCOMPARE(int(music.MusicTrack), 0);
+}
+
+void MusicTest::CheckDoesNothingOnceTheMusicIsOff()
+{
+    // Track 0 plays to its end unchecked; with the music then off the check starts nothing.
+    MusicFixture music;
+    StartMusic(music.Control());
+    music.timMusic.SetEnabled(false);
+    QTRY_COMPARE_WITH_TIMEOUT(music.Player().Position(), Track0Ticks, 5000);
+    music.BackgroundMusic = false;
+    CheckMusicEnd(music.Control());
+    QCOMPARE(int(music.MusicTrack), 0);
+    QCOMPARE(music.Loaded(), music.Track(0));
+
+    StopMusic(music.Control());  // a stopped track rewinds and never reads as ended
+    music.BackgroundMusic = true;
+    CheckMusicEnd(music.Control());
+    QCOMPARE(int(music.MusicTrack), 0);
+    QVERIFY(!music.Player().IsPlaying());
+}
+
+void MusicTest::MissingTrackLeavesTheGameSilent_data()
+{
+    QTest::addColumn<bool>("track0");
+    QTest::addColumn<int>("silentTrack");
+    QTest::newRow("track 0 missing") << false << 0;
+    QTest::newRow("track 1 missing") << true << 1;
+}
+
+void MusicTest::MissingTrackLeavesTheGameSilent()
+{
+    QFETCH(bool, track0);
+    QFETCH(int, silentTrack);
+    MusicFixture music(track0, !track0);
+    StderrCapture capture;
+    StartMusic(music.Control());
+    QVERIFY(music.BackgroundMusic);
+    QTRY_COMPARE_WITH_TIMEOUT(int(music.MusicTrack), silentTrack, 5000);
+    QVERIFY(!music.Player().IsLoaded());
+    QTest::qWait(1300);  // three checks more: nothing further is tried
+    QCOMPARE(int(music.MusicTrack), silentTrack);
+    QVERIFY(!music.Player().IsPlaying());
+    QVERIFY(music.timMusic.Enabled());
+    const QByteArray told = capture.Text();
+    QCOMPARE(told.count('\n'), 1);
+    QVERIFY2(told.contains(QFile::encodeName(QStringLiteral("%1.mid").arg(silentTrack))), told.constData());
+    StopMusic(music.Control());
+    QVERIFY(!music.BackgroundMusic);
+}
+
+void MusicTest::CheckRunsInsideAModalLoop()
+{
+    // A modal window runs its own event loop; the music timer goes on ticking inside it.
+    MusicFixture music;
+    StartMusic(music.Control());
+    QEventLoop modal;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (music.MusicTrack == 1) modal.quit();
+    });
+    poll.start(20);
+    QTimer::singleShot(5000, &modal, [&] { modal.exit(1); });  // watchdog
+    QCOMPARE(modal.exec(), 0);
+    QCOMPARE(music.Loaded(), music.Track(1));
+}
+
+QTEST_GUILESS_MAIN(MusicTest)
+#include "tst_music.moc"

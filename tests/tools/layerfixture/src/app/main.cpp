@@ -1,0 +1,2 @@
+#include "render/board.h"
+#include <QApplication>

@@ -1,0 +1,22 @@
+# Runs soundgen with options and stray arguments in an empty folder: each must exit 2 with its
+# usage line and write nothing. Then a plain folder argument must still work.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+foreach(args "--help" "-h" "-" "out;extra" "")
+    execute_process(COMMAND ${SOUNDGEN} ${args} WORKING_DIRECTORY ${WORK_DIR}
+                    RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+    if(NOT rc EQUAL 2)
+        message(FATAL_ERROR "soundgen '${args}': exit ${rc}, expected 2")
+    endif()
+    if(NOT err MATCHES "usage: soundgen")
+        message(FATAL_ERROR "soundgen '${args}': no usage line, got '${err}'")
+    endif()
+    file(GLOB written ${WORK_DIR}/*)
+    if(written)
+        message(FATAL_ERROR "soundgen '${args}' wrote ${written}")
+    endif()
+endforeach()
+execute_process(COMMAND ${SOUNDGEN} out WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK_DIR}/out/1.wav)
+    message(FATAL_ERROR "soundgen out: exit ${rc}, no out/1.wav")
+endif()
