@@ -2,23 +2,23 @@
 
 #include "controls/buttonex.h"
 #include "base/random.h"
+#include "platform/clickfilter.h"
 #include "platform/color.h"
 #include "platform/doevents.h"
 #include "platform/imagecontrol.h"
+#include "platform/label.h"
 #include "platform/shellopen.h"
 #include "platform/surface.h"
 #include "platform/systemcolor.h"
 #include "scores/frmdialog.h"
-#include "scores/scoreserver.h"
+#include "scores/frmupload.h"
 #include "scores/topfile.h"
 #include "scores/topname.h"
 #include "scores/toptext.h"
 #include "services/frmmsg.h"
 
 #include <QDate>
-#include "platform/label.h"
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPointer>
 
 namespace {
@@ -77,7 +77,7 @@ frmTopList::frmTopList(std::int16_t gameLevel, TopListContext& context, QWidget*
     ApplyForeColor(labnet, design.Find(QStringLiteral("labnet"), 20));
     labnet->setCursor(Qt::PointingHandCursor);
     labnet->adjustSize();
-    labnet->installEventFilter(this);
+    ConnectClick(*labnet, [this] { labnet_Click(); });
 
     for (int i = 0; i < 5; ++i)
         connect(cmdLevel[static_cast<std::size_t>(i)], &ButtonEx::Click, this, [this, i] { cmdLevel_Click(i); });
@@ -146,18 +146,6 @@ void frmTopList::cmdUpLoad_Click()
 void frmTopList::cmdColse_Click() { hide(); }
 
 void frmTopList::labnet_Click() { ShellOpen(OnlineListUrl(context_.Files.SettingsIni)); }
-
-bool frmTopList::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == labnet && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && labnet->rect().contains(mouse->position().toPoint())) {
-            labnet_Click();
-            return true;
-        }
-    }
-    return Form::eventFilter(watched, event);
-}
 
 void ShowTopList(std::int16_t gameLevel, TopListContext& context, QWidget* owner)
 {

@@ -3,7 +3,7 @@
 #include "controls/formloader.h"
 #include "platform/form.h"
 #include "scores/dialogprotocol.h"
-#include "scores/scoreupload.h"
+#include "scores/frmupload.h"
 #include "scores/toprecord.h"
 #include "services/msgprotocol.h"
 
@@ -56,9 +56,6 @@ public:
     ButtonEx* cmdClear = nullptr;
     ButtonEx* cmdUpLoad = nullptr;
     ButtonEx* cmdColse = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Load(std::int16_t gameLevel);

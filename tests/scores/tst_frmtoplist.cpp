@@ -10,7 +10,7 @@
 #include "render/pictures.h"
 #include "scores/frmdialog.h"
 #include "scores/frmtoplist.h"
-#include "scores/scoreserver.h"
+#include "scores/frmupload.h"
 #include "scores/topfile.h"
 #include "scores/topname.h"
 #include "scores/toptext.h"
@@ -294,6 +294,11 @@ void FrmTopListTest::OnlineListIsLevelOneOfTheServer()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     Click(window.cmdLevel[4]);  // page 5 shown: the link still asks for level 1
+    // Pressed on the link and released beside it: no click.
+    QTest::mousePress(window.labnet, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseRelease(window.labnet, Qt::LeftButton, {}, QPoint(window.labnet->width() + 5, 3));
+    QTest::mouseClick(window.labnet, Qt::RightButton, {}, QPoint(3, 3));
+    QCOMPARE(opened_.size(), std::size_t{0});
     QTest::mouseClick(window.labnet, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(opened_.size(), std::size_t{1});
     QCOMPARE(opened_[0].toString(), url);

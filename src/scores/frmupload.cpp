@@ -1,11 +1,25 @@
-#include "scores/scoreupload.h"
+#include "scores/frmupload.h"
 
 #include "platform/surface.h"
 #include "scores/frmdialog.h"
-#include "scores/scoreserver.h"
 #include "scores/upload.h"
+#include "services/inifile.h"
 
 #include <QLineEdit>
+
+QString ScoreServer(const CIniFile& settingsIni)
+{
+    const QString setting = settingsIni.GetSetting(QStringLiteral("Settings"), QStringLiteral("ScoreServer"),
+                                                   QString::fromLatin1(DefaultScoreServer.data(),
+                                                                       static_cast<qsizetype>(DefaultScoreServer.size())));
+    return QString::fromStdString(ScoreServerBase(setting.toStdString()));
+}
+
+QUrl OnlineListUrl(const CIniFile& settingsIni)
+{
+    const QString path = QString::fromLatin1(OnlineListPath.data(), static_cast<qsizetype>(OnlineListPath.size()));
+    return QUrl(ScoreServer(settingsIni) + path + QStringLiteral("?level=1"), QUrl::StrictMode);
+}
 
 void UpLoadScores(frmDialog& dialog, ScoreUploadContext& context)
 {
