@@ -2,6 +2,7 @@
 
 #include "platform/color.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -115,4 +116,17 @@ void Form::paintEvent(QPaintEvent*)
     if (picture_.isNull()) return;
     QPainter painter(this);
     painter.drawImage(0, 0, picture_);
+}
+
+bool ShowUntilClosed(Form& window)
+{
+    const QPointer<Form> alive(&window);
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    window.ShowModal();
+    if (!alive || window.isVisible()) return false;
+    // The window that had the keys gets them back, also where no window manager hands them on.
+    if (active && active->isVisible()) active->activateWindow();
+    // Quitting closes every window, the owner too: a window that hid because its owner went is no answer.
+    const QWidget* owner = window.parentWidget();
+    return !owner || owner->window()->isVisible();
 }

@@ -53,3 +53,8 @@ private:
     QEventLoop* modalLoop_ = nullptr;
     QImage picture_;
 };
+
+// Shows a window modally until it hides itself; the window that was active before gets the keys
+// back. False when the program is closing: the window is still open as the modal show ends, or it
+// was closed together with its owner. Its caller should then ask nothing more.
+bool ShowUntilClosed(Form& window);

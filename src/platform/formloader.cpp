@@ -6,9 +6,9 @@
 #include "platform/label.h"
 #include "platform/surface.h"
 #include "platform/systemcolor.h"
+#include "platform/textbox.h"
 
 #include <QIcon>
-#include <QLineEdit>
 #include <QtDebug>
 
 namespace {
@@ -53,7 +53,9 @@ QWidget* MakePlatformWidget(const ControlDesign& control, QWidget* container)
         return label;
     }
     case ControlKind::TextBox: {
-        auto* text = new QLineEdit(bag.ReadText(QStringLiteral("text"), {}), container);
+        auto* text = new TextBox(bag.ReadText(QStringLiteral("text"), {}), container);
+        text->SetBackColor(TranslateColor(bag.ReadColor(QStringLiteral("backcolor"), ColorWindow)));
+        text->SetMaxLength(bag.ReadInt(QStringLiteral("maxlength"), 0));
         text->setGeometry(control.Left, control.Top, control.Width, control.Height);
         return text;
     }

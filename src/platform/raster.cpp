@@ -41,3 +41,17 @@ void OpaqueCopy(QImage& dst, int x, int y, int w, int h, const QImage& src, int 
         std::copy(s, s + w, d);
     }
 }
+
+void FillRect(QImage& dst, int x, int y, int w, int h, std::uint32_t bgr)
+{
+    if (x < 0) { w += x; x = 0; }
+    if (y < 0) { h += y; y = 0; }
+    w = std::min(w, dst.width() - x);
+    h = std::min(h, dst.height() - y);
+    if (w <= 0 || h <= 0) return;
+    const QRgb colour = RgbFromBgr(bgr);
+    for (int row = 0; row < h; ++row) {
+        QRgb* d = reinterpret_cast<QRgb*>(dst.scanLine(y + row)) + x;
+        std::fill(d, d + w, colour);
+    }
+}

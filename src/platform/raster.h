@@ -14,3 +14,6 @@ void MaskedCopy(QImage& dst, int x, int y, int w, int h, const QImage& src, int 
 
 // Copies the w x h block at (sx, sy) of src to (x, y) of dst as it stands.
 void OpaqueCopy(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, int sy);
+
+// Fills the w x h rectangle at (x, y) of dst with colour bgr (0x00BBGGRR).
+void FillRect(QImage& dst, int x, int y, int w, int h, std::uint32_t bgr);

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 Surface::Surface(QWidget* parent) : QWidget(parent)
 {
@@ -20,6 +21,7 @@ Surface::Surface(QWidget* parent) : QWidget(parent)
 void Surface::SetBackColor(std::uint32_t bgr)
 {
     backColor_ = bgr;
+    Clear();  // the buffer takes the new colour at once, the starting buffer too
 }
 
 void Surface::SetAutoSize(bool on)
@@ -74,6 +76,12 @@ void Surface::Clear()
     image_.fill(RgbFromBgr(backColor_));
     if (!picture_.isNull()) OpaqueCopy(image_, 0, 0, picture_.width(), picture_.height(), picture_, 0, 0);
     update();
+}
+
+void Surface::DrawVerticalLine(int x, int top, int bottom, std::uint32_t bgr)
+{
+    if (bottom < top) std::swap(top, bottom);
+    FillRect(image_, x, top, 1, bottom - top + 1, bgr);
 }
 
 void Surface::PaintPicture(const QImage& picture, int x, int y, int w, int h, int sx, int sy)

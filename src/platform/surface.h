@@ -16,7 +16,8 @@ class Surface : public QWidget {
 public:
     explicit Surface(QWidget* parent = nullptr);
 
-    // The back colour that clearing fills the buffer with where the picture does not reach.
+    // The back colour that clearing fills the buffer with where the picture does not reach. Setting
+    // it clears the drawing.
     void SetBackColor(std::uint32_t bgr);
     std::uint32_t BackColor() const { return backColor_; }
 
@@ -38,6 +39,10 @@ public:
 
     // Erases the drawing: back colour, then the own picture from the origin.
     void Clear();
+
+    // Draws the one-pixel column x from row top to row bottom (both included) in colour bgr
+    // (0x00BBGGRR). Shows at the next repaint.
+    void DrawVerticalLine(int x, int top, int bottom, std::uint32_t bgr);
 
     // Opaque copy of the w x h rectangle at (sx, sy) of a picture to (x, y). Shows at the next repaint.
     void PaintPicture(const QImage& picture, int x, int y, int w, int h, int sx, int sy);

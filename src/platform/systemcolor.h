@@ -5,6 +5,7 @@
 // OLE colours: 0x00BBGGRR, or 0x80000000 plus a system colour number. The system colours take the
 // classic button palette of the desktop the game was made for.
 constexpr std::uint32_t SystemColorFlag = 0x80000000u;
+constexpr std::uint32_t ColorWindow = 0x80000005u;  // 5
 constexpr std::uint32_t ColorButtonFace = 0x8000000Fu;  // 15
 constexpr std::uint32_t ColorButtonShadow = 0x80000010u;  // 16
 constexpr std::uint32_t ColorGrayText = 0x80000011u;  // 17

@@ -2,33 +2,14 @@
 
 #include "controls/buttonex.h"
 #include "base/random.h"
-#include "platform/color.h"
 #include "platform/doevents.h"
 #include "platform/imagecontrol.h"
 #include "platform/surface.h"
 #include "services/frmmsg.h"
 
-#include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 
 #include <algorithm>
-
-namespace {
-
-// A text box takes its back colour, length limit and centred text from its design values.
-void StyleTextBox(QLineEdit* box, const ControlDesign* design)
-{
-    if (!box || !design) return;
-    QPalette colours = box->palette();
-    colours.setColor(QPalette::Base, ColorFromBgr(design->Properties.ReadColor(QStringLiteral("backcolor"), 0xFFFFFF)));
-    box->setPalette(colours);
-    const std::int32_t length = design->Properties.ReadInt(QStringLiteral("maxlength"), 0);
-    if (length > 0) box->setMaxLength(length);
-    box->setAlignment(Qt::AlignCenter);
-}
-
-}  // namespace
 
 frmDialog::frmDialog(DialogProtocol& protocol, std::string& playerName, MsgProtocol& msg, QWidget* owner)
     : Form(owner), protocol_(protocol), playerName_(playerName), msg_(msg)
@@ -44,24 +25,25 @@ frmDialog::frmDialog(DialogProtocol& protocol, std::string& playerName, MsgProto
     Image2 = c.Get<ImageControl>(QStringLiteral("Image2"));
     cmdColse = c.Get<ButtonEx>(QStringLiteral("cmdColse"));
     picSkin = {nullptr, c.Get<Surface>(QStringLiteral("picSkin"), 1), c.Get<Surface>(QStringLiteral("picSkin"), 2)};
-    txtPlayInfo = {c.Get<QLineEdit>(QStringLiteral("txtPlayInfo"), 0)};
+    txtPlayInfo = {c.Get<TextBox>(QStringLiteral("txtPlayInfo"), 0)};
     cmdYesNo = {c.Get<ButtonEx>(QStringLiteral("cmdYesNo"), 0), c.Get<ButtonEx>(QStringLiteral("cmdYesNo"), 1)};
-    txtAddress = c.Get<QLineEdit>(QStringLiteral("txtAddress"));
+    txtAddress = c.Get<TextBox>(QStringLiteral("txtAddress"));
     picProcess = c.Get<Surface>(QStringLiteral("picProcess"));
     cmdUp = c.Get<ButtonEx>(QStringLiteral("cmdUp"));
     // Without its pages, boxes and buttons the dialog could not be answered: a design fault the tests catch.
     Q_ASSERT(picTop && cmdColse && picSkin[1] && picSkin[2] && txtPlayInfo[0] && cmdYesNo[0] && cmdYesNo[1] &&
              txtAddress && picProcess && cmdUp);
 
-    StyleTextBox(txtPlayInfo[0], design.Find(QStringLiteral("txtPlayInfo"), 0));
-    StyleTextBox(txtAddress, design.Find(QStringLiteral("txtAddress")));
+    // Both boxes centre what is typed; their colour and length limit come with the design.
+    txtPlayInfo[0]->SetAlignment(Qt::AlignCenter);
+    txtAddress->SetAlignment(Qt::AlignCenter);
     SetTitleStrip(picTop);
     connect(cmdColse, &ButtonEx::Click, this, &frmDialog::cmdColse_Click);
     connect(cmdYesNo[0], &ButtonEx::Click, this, [this] { cmdYesNo_Click(0); });
     connect(cmdYesNo[1], &ButtonEx::Click, this, [this] { cmdYesNo_Click(1); });
     connect(cmdUp, &ButtonEx::Click, this, &frmDialog::cmdUp_Click);
     // Enter in the name box does what OK does; every other key goes into the box.
-    connect(txtPlayInfo[0], &QLineEdit::returnPressed, this, [this] { cmdYesNo_Click(0); });
+    connect(txtPlayInfo[0], &TextBox::ReturnPressed, this, [this] { cmdYesNo_Click(0); });
     Form_Load();
 }
 
@@ -69,10 +51,10 @@ void frmDialog::Form_Load()
 {
     // Any value but the upload page's opens the name page.
     const bool upload = protocol_.ShowFormType == ShowUpLoad;
-    if (!upload) txtPlayInfo[0]->setText(QString::fromStdString(playerName_));
+    if (!upload) txtPlayInfo[0]->SetText(QString::fromStdString(playerName_));
     GradientStart = 0xFFC0C0;
     GradientEnd = 0xC00000;
-    txtAddress->clear();
+    txtAddress->SetText({});
     picProcess->Clear();  // the bar starts empty in its back colour
     Surface* page = picSkin[static_cast<std::size_t>(upload ? ShowUpLoad : ShowPlayerInfo)];
     page->raise();
@@ -83,7 +65,7 @@ void frmDialog::Form_Load()
 void frmDialog::cmdYesNo_Click(int index)
 {
     if (index == 0) {
-        const QString name = txtPlayInfo[0]->text();
+        const QString name = txtPlayInfo[0]->Text();
         if (name.isEmpty()) {
             ShowMsg(msg_, this, false, 65, QStringLiteral("Please enter your name."));
             return;
@@ -99,7 +81,7 @@ void frmDialog::cmdColse_Click() { hide(); }
 
 void frmDialog::cmdUp_Click()
 {
-    if (txtAddress->text().isEmpty()) {
+    if (txtAddress->Text().isEmpty()) {
         ShowMsg(msg_, this, false, 60, QStringLiteral("Please enter your address."));
         return;
     }
@@ -111,18 +93,13 @@ void frmDialog::cmdUp_Click()
 
 void frmDialog::DrawGradient(Surface& pic, std::int16_t Value)
 {
-    QImage& image = pic.Image();
+    const QImage& image = pic.Image();
     const int w = image.width();
     const int h = image.height();
     const long long n = RoundHalfEven(static_cast<double>(w - 1) * Value / 22.0);
     const long long last = std::min<long long>({n, w - 1, 32767});
-    QPainter painter(&image);
-    for (int i = 0; i <= last; ++i) {
-        const std::uint32_t c = BlendColors(GradientStart, GradientEnd, w - 1, static_cast<std::int16_t>(i));
-        painter.setPen(QPen(ColorFromBgr(c), 1));
-        painter.drawLine(i, 0, i, h - 1);
-    }
-    painter.end();
+    for (int i = 0; i <= last; ++i)
+        pic.DrawVerticalLine(i, 0, h - 1, BlendColors(GradientStart, GradientEnd, w - 1, static_cast<std::int16_t>(i)));
     pic.Refresh();
 }
 

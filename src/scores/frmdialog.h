@@ -2,6 +2,7 @@
 
 #include "controls/formloader.h"
 #include "platform/form.h"
+#include "platform/textbox.h"
 #include "scores/dialogprotocol.h"
 #include "scores/upload.h"  // TrimPadding, the upload's trim of a stored name
 #include "services/msgprotocol.h"
@@ -14,7 +15,6 @@
 
 class ButtonEx;
 class ImageControl;
-class QLineEdit;
 class Surface;
 
 // The name and upload dialog: the name page asks for the player's name for a new high-score
@@ -42,9 +42,9 @@ public:
     ImageControl* Image2 = nullptr;
     ButtonEx* cmdColse = nullptr;
     std::array<Surface*, 3> picSkin{};  // 1: upload page, 2: name page
-    std::array<QLineEdit*, 1> txtPlayInfo{};
+    std::array<TextBox*, 1> txtPlayInfo{};
     std::array<ButtonEx*, 2> cmdYesNo{};
-    QLineEdit* txtAddress = nullptr;
+    TextBox* txtAddress = nullptr;
     Surface* picProcess = nullptr;
     ButtonEx* cmdUp = nullptr;
 

@@ -2,10 +2,8 @@
 
 #include "controls/buttonex.h"
 #include "platform/imagecontrol.h"
-
 #include "platform/label.h"
 
-#include <QApplication>
 #include <QPointer>
 
 frmMsg::frmMsg(MsgProtocol& protocol, QWidget* owner) : Form(owner), protocol_(protocol)
@@ -54,19 +52,6 @@ void frmMsg::showEvent(QShowEvent* event)
         const QRect area = owner->window()->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
-}
-
-bool ShowUntilClosed(Form& window)
-{
-    const QPointer<Form> alive(&window);
-    const QPointer<QWidget> active = QApplication::activeWindow();
-    window.ShowModal();
-    if (!alive || window.isVisible()) return false;
-    // The window that had the keys gets them back, also where no window manager hands them on.
-    if (active && active->isVisible()) active->activateWindow();
-    // Quitting closes every window, the owner too: a window that hid because its owner went is no answer.
-    const QWidget* owner = window.parentWidget();
-    return !owner || owner->window()->isVisible();
 }
 
 bool ShowMsg(MsgProtocol& msg, QWidget* owner, bool yesNo, int labelLeft, const QString& text)

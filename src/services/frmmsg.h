@@ -39,11 +39,6 @@ private:
     FormControls controls_;
 };
 
-// Shows a window modally until it hides itself. False when the program is closing: the window is
-// still open as the modal show ends, or it was closed together with its owner. Its caller should
-// then ask nothing more.
-bool ShowUntilClosed(Form& window);
-
 // The whole calling protocol: blYesNo, the label's left edge and text, then a modal show over owner
 // (a null owner centres the box on the screen). The answer is in msg.blValue afterwards. False when
 // the program began closing while the box was open.

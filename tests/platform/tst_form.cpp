@@ -30,6 +30,8 @@ private slots:
     void MinimisingKeepsModalShowRunning();
     void UnloadingEndsModalShow_data();
     void UnloadingEndsModalShow();
+    void ShowUntilClosedTellsAnAnswerFromClosing_data();
+    void ShowUntilClosedTellsAnAnswerFromClosing();
 };
 
 void FormTest::TimerStateCanBeRead()
@@ -141,6 +143,42 @@ void FormTest::UnloadingEndsModalShow()
     });
     form->ShowModal();
     QVERIFY(form.isNull());
+}
+
+void FormTest::ShowUntilClosedTellsAnAnswerFromClosing_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("the window hides itself") << "hide" << true;
+    QTest::newRow("every window closes") << "quit" << false;
+    QTest::newRow("it is unloaded") << "unload" << false;
+}
+
+// An answer comes only from a window that hid itself while its owner stays; the window that was
+// active before the show gets the keys back. Quitting closes the owner too: no answer.
+void FormTest::ShowUntilClosedTellsAnAnswerFromClosing()
+{
+    QFETCH(QString, ending);
+    QFETCH(bool, answered);
+    Watchdog watchdog("the modal show until closed");
+    Form owner, other;
+    for (Form* shown : {&owner, &other}) {
+        shown->resize(200, 200);
+        shown->show();
+    }
+    other.activateWindow();  // the keys are with a window that is not the owner
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QPointer<Form> window = new Form(&owner);
+    window->resize(100, 100);
+    QTimer::singleShot(50, &owner, [&] {
+        QVERIFY(window && window->isVisible());
+        if (ending == "hide") window->hide();
+        if (ending == "quit") QApplication::closeAllWindows();
+        if (ending == "unload") delete window.data();
+    });
+    QCOMPARE(ShowUntilClosed(*window), answered);
+    if (answered) QVERIFY(QTest::qWaitForWindowActive(&other, 1000));
+    delete window.data();
 }
 
 QTEST_MAIN(FormTest)

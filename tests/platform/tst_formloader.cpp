@@ -3,8 +3,10 @@
 #include "platform/formloader.h"
 #include "platform/formtimer.h"
 #include "platform/surface.h"
+#include "platform/textbox.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -41,6 +43,7 @@ private slots:
     void RegisteredKindIsMadeInItsContainer();
     void LaterRegistrationReplaces();
     void ContainerListedLaterStillHolds();
+    void TextBoxTakesItsDesign();
 };
 
 void FormLoaderTest::PlatformKindsNeedNoRegistry()
@@ -109,6 +112,42 @@ void FormLoaderTest::ContainerListedLaterStillHolds()
     QVERIFY(controls.Get<QLabel>("labInner"));
     QCOMPARE(controls.Get<QLabel>("labInner")->parentWidget(), controls.Get<Surface>("picOuter"));
     QVERIFY(!controls.Find("labLost"));
+}
+
+// A text box takes its text, colour and length limit from its design; without them it is white
+// and takes any length. Enter is reported, not typed.
+void FormLoaderTest::TextBoxTakesItsDesign()
+{
+    WindowDesign design;
+    QVERIFY(ParseWindowDesign(R"({ "window": "frmBoxes", "controls": [
+        { "name": "picPage", "kind": "surface", "left": 0, "top": 0, "width": 200, "height": 100 },
+        { "name": "txtName", "kind": "textbox", "container": "picPage", "left": 5, "top": 6, "width": 90, "height": 24,
+          "properties": { "text": "Ada", "backcolor": 12640489, "maxlength": 5 } },
+        { "name": "txtPlain", "kind": "textbox", "left": 5, "top": 40, "width": 90, "height": 24 } ] })",
+                              design));
+    Form form;
+    const FormControls controls = LoadForm(form, design, ControlKinds());
+    TextBox* name = controls.Get<TextBox>("txtName");
+    TextBox* plain = controls.Get<TextBox>("txtPlain");
+    QVERIFY(name && plain);
+    QCOMPARE(name->parentWidget(), controls.Get<Surface>("picPage"));
+    QCOMPARE(name->geometry(), QRect(5, 6, 90, 24));
+    QCOMPARE(name->Text(), QString("Ada"));
+    QCOMPARE(name->BackColor(), 0xC0E0E9u);
+    QCOMPARE(name->MaxLength(), 5);
+    QCOMPARE(plain->Text(), QString());
+    QCOMPARE(plain->BackColor(), 0xFFFFFFu);
+    QCOMPARE(plain->MaxLength(), 0);
+
+    QSignalSpy entered(name, &TextBox::ReturnPressed);
+    name->end(false);
+    QTest::keyClicks(name, "Lovelace");
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(name->Text(), QString("AdaLo"));  // the limit cuts what is typed
+    QCOMPARE(entered.count(), 1);
+    name->SetMaxLength(0);
+    QTest::keyClicks(name, "velace");
+    QCOMPARE(name->Text(), QString("AdaLovelace"));
 }
 
 QTEST_MAIN(FormLoaderTest)

@@ -1,0 +1,124 @@
+#include "platform/color.h"
+#include "platform/surface.h"
+
+#include <QTest>
+
+#include <cstdint>
+
+namespace {
+
+constexpr std::uint32_t Green = 0x00FF00;
+constexpr std::uint32_t Blue = 0xFF0000;
+constexpr std::uint32_t Red = 0x0000FF;
+
+// How many pixels of the drawing are not of colour bgr.
+int PixelsNotOf(const Surface& surface, std::uint32_t bgr)
+{
+    int others = 0;
+    for (int y = 0; y < surface.Image().height(); ++y)
+        for (int x = 0; x < surface.Image().width(); ++x)
+            if (surface.Pixel(x, y) != bgr) ++others;
+    return others;
+}
+
+QImage Filled(int w, int h, std::uint32_t bgr)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(RgbFromBgr(bgr));
+    return image;
+}
+
+}  // namespace
+
+class SurfaceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void BackColourReachesEveryPixel_data();
+    void BackColourReachesEveryPixel();
+    void NewBackColourClearsTheDrawingButNotThePicture();
+    void GrowingKeepsTheDrawing();
+    void VerticalLineIsClipped_data();
+    void VerticalLineIsClipped();
+};
+
+void SurfaceTest::BackColourReachesEveryPixel_data()
+{
+    QTest::addColumn<bool>("colourFirst");
+    QTest::newRow("colour, then size") << true;
+    QTest::newRow("size, then colour") << false;
+}
+
+// No pixel of the starting buffer may outlive a back colour set without a Clear.
+void SurfaceTest::BackColourReachesEveryPixel()
+{
+    QFETCH(bool, colourFirst);
+    Surface surface;
+    if (colourFirst) surface.SetBackColor(Green);
+    surface.SetSize(12, 7);
+    if (!colourFirst) surface.SetBackColor(Green);
+    QCOMPARE(surface.Image().size(), QSize(12, 7));
+    QCOMPARE(surface.Pixel(0, 0), Green);
+    QCOMPARE(PixelsNotOf(surface, Green), 0);
+}
+
+void SurfaceTest::NewBackColourClearsTheDrawingButNotThePicture()
+{
+    Surface surface;
+    surface.SetSize(6, 6);
+    surface.SetPicture(Filled(2, 2, Red));
+    surface.PaintPicture(Filled(6, 6, Blue), 0, 0, 6, 6, 0, 0);
+    surface.SetBackColor(Green);
+    QCOMPARE(surface.Pixel(0, 0), Red);
+    QCOMPARE(surface.Pixel(1, 1), Red);
+    QCOMPARE(surface.Pixel(2, 0), Green);
+    QCOMPARE(surface.Pixel(5, 5), Green);
+}
+
+void SurfaceTest::GrowingKeepsTheDrawing()
+{
+    Surface surface;
+    surface.SetBackColor(Green);
+    surface.SetSize(4, 4);
+    surface.PaintPicture(Filled(4, 4, Blue), 0, 0, 4, 4, 0, 0);
+    surface.SetSize(8, 5);
+    QCOMPARE(surface.Pixel(0, 0), Blue);
+    QCOMPARE(surface.Pixel(3, 3), Blue);
+    QCOMPARE(surface.Pixel(4, 0), Green);
+    QCOMPARE(surface.Pixel(0, 4), Green);
+    QCOMPARE(surface.Pixel(7, 4), Green);
+}
+
+void SurfaceTest::VerticalLineIsClipped_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<int>("firstRow");  // the rows of column x that take the colour
+    QTest::addColumn<int>("lastRow");
+    QTest::newRow("whole column") << 2 << 0 << 4 << 0 << 4;
+    QTest::newRow("one pixel") << 0 << 3 << 3 << 3 << 3;
+    QTest::newRow("ends swapped") << 5 << 3 << 1 << 1 << 3;
+    QTest::newRow("beyond both edges") << 5 << -10 << 10 << 0 << 4;
+    QTest::newRow("left of the surface") << -1 << 0 << 4 << 1 << 0;
+    QTest::newRow("right of the surface") << 6 << 0 << 4 << 1 << 0;
+    QTest::newRow("below the surface") << 1 << 5 << 9 << 1 << 0;
+}
+
+void SurfaceTest::VerticalLineIsClipped()
+{
+    QFETCH(int, x);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    QFETCH(int, firstRow);
+    QFETCH(int, lastRow);
+    Surface surface;
+    surface.SetBackColor(Green);
+    surface.SetSize(6, 5);
+    surface.DrawVerticalLine(x, top, bottom, Blue);
+    const int drawn = lastRow >= firstRow ? lastRow - firstRow + 1 : 0;
+    QCOMPARE(PixelsNotOf(surface, Green), drawn);
+    for (int y = firstRow; y <= lastRow; ++y) QCOMPARE(surface.Pixel(x, y), Blue);
+}
+
+QTEST_MAIN(SurfaceTest)
+#include "tst_surface.moc"
