@@ -3,6 +3,7 @@
 // program runs itself as a child for each sample ("bare" or "game") and prints the ratios.
 
 #include "base/clock.h"
+#include "benchchild.h"
 #include "mainwindow/frmmain.h"
 #include "platform/programfolder.h"
 #include "render/pictures.h"
@@ -93,12 +94,6 @@ bool RunSample(const QString& self, const QString& mode, Sample& sample)
     return true;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -107,9 +102,7 @@ int main(int argc, char* argv[])
         return RunChild(argc, argv, qstrcmp(argv[1], "game") == 0);
 
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
-    qputenv("VANTORIX_RUNTIME_DIR", VANTORIX_RUNTIME_DIR);
+    PrepareChildEnvironment();
     const QString self = QCoreApplication::applicationFilePath();
 
     constexpr int Runs = 15;

@@ -12,18 +12,6 @@
 
 namespace {
 
-// The corridor: the free cells wind down the board, a path of 49 cells from (1, 1) to (9, 9).
-constexpr const char* Corridor =
-    "2........"
-    "11111111."
-    "........."
-    ".11111111"
-    "........."
-    "11111111."
-    "........."
-    ".11111111"
-    ".........";
-
 void BM_JumpTick(benchmark::State& state)
 {
     TurnBench bench;

@@ -2,7 +2,8 @@
 // moment its timer is switched on to its end and printed beside its nominal timeline:
 // a 2-cell move (6 ticks of 15 ms), a disappearing row (18 of 25 ms, to RemoveLines), an
 // explosion (11 of 50 ms), a drop (3 of 140 ms, to the third ball) and a count-up of 10 points
-// (11 of 35 ms).
+// (11 of 35 ms). Then the processor time that the check of the dropped balls spends while it waits
+// for a row to vanish and count up, beside the wall time of that wait.
 
 #include "game/rules.h"
 #include "platform/formtimer.h"
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -143,11 +145,30 @@ int main(int argc, char* argv[])
             window.timScore->SetEnabled(true);
         }));
     }
+    // A drop whose first ball completes a row: the check waits for the row and its count-up.
+    double wall = 0;
+    double cpu = 0;
+    for (int run = 0; run < Runs; ++run) {
+        bench.SetBoard(Row);
+        game.Board(5, 5) = EmptyCell;
+        const std::clock_t cpuStart = std::clock();
+        wall += Measure(window.timNewThree, [&] {
+            game.NextBalls = {0, 3, 4, 5};
+            game.DroppedCells = {0, 55, 99, 19};
+            for (int i = 1; i <= 3; ++i) game.Board[game.DroppedCells[static_cast<std::size_t>(i)]] = game.NextBalls[static_cast<std::size_t>(i)];
+            game.FreeCells = static_cast<std::int16_t>(game.Board.CountEmpty());
+            turn.DropIndex = 1;
+            window.timNewThree->SetEnabled(true);
+        });
+        cpu += static_cast<double>(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
+    }
     Report("2-cell move", 6 * 15, move);
     Report("row to RemoveLines", 18 * 25, row);
     Report("explosion", 11 * 50, explosion);
     Report("drop to third ball", 3 * 140, drop);
     Report("count-up of 10", 11 * 35, countUp);
+    std::printf("drop with a row        wall %7.1f ms   processor %6.1f ms   (%.1f %% busy, the animation's own drawing included)\n",
+                wall / Runs, cpu / Runs, 100.0 * cpu / wall);
     std::printf("(%d runs each, offscreen platform)\n", Runs);
     return 0;
 }

@@ -9,6 +9,8 @@
 #include "platform/programfolder.h"
 #include "render/pictures.h"
 
+#include "boardfixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,18 +32,11 @@ public:
         ok = window->Load().isEmpty();
     }
 
-    // Puts a board drawn as nine rows of nine characters ('.' empty, '1'..'8' balls, '+' a cross
-    // bomb) on the model and on the screen, with the board taking clicks.
+    // Puts a board drawn as nine rows of nine characters (as the rules tests draw them) on the
+    // model and on the screen, with the board taking clicks.
     void SetBoard(std::string_view rows)
     {
-        GameState& game = state.Game;
-        game.Board.Clear();
-        for (int y = 1; y <= 9; ++y)
-            for (int x = 1; x <= 9; ++x) {
-                const char c = rows[static_cast<std::size_t>((y - 1) * 9 + (x - 1))];
-                game.Board(x, y) = c >= '1' && c <= '8' ? static_cast<CellValue>(c - '0') : c == '+' ? CrossBomb : EmptyCell;
-            }
-        game.FreeCells = static_cast<std::int16_t>(game.Board.CountEmpty());
+        LoadBoard(state.Game, rows);
         window->StopTurnTimers();
         window->DrawBoard();
         window->EnableBoard();

@@ -33,7 +33,7 @@ void CollectBombTargets(GameState& game)
     auto& targets = game.BombTargets;
     targets[BombCountSlot] = 0;
     ForEachTarget(game, CellX(game.TargetCell), CellY(game.TargetCell), [&](int nx, int ny) {
-        const int n = ++targets[BombCountSlot];
+        const auto n = static_cast<std::size_t>(++targets[BombCountSlot]);
         targets[n] = MakeCellCode(nx, ny);
     });
 }

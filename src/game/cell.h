@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -46,10 +47,10 @@ constexpr bool IsMovable(CellValue v) { return IsBall(v) || IsBomb(v); }
 // The 9 x 9 board, indexed (x, y) from 1 to 9 like a cell code; row and column 0 are unused.
 class BoardGrid {
 public:
-    CellValue& operator()(int x, int y) { return cells_[x][y]; }
-    CellValue operator()(int x, int y) const { return cells_[x][y]; }
-    CellValue& operator[](CellCode code) { return cells_[CellX(code)][CellY(code)]; }
-    CellValue operator[](CellCode code) const { return cells_[CellX(code)][CellY(code)]; }
+    CellValue& operator()(int x, int y) { return cells_[Index(x)][Index(y)]; }
+    CellValue operator()(int x, int y) const { return cells_[Index(x)][Index(y)]; }
+    CellValue& operator[](CellCode code) { return (*this)(CellX(code), CellY(code)); }
+    CellValue operator[](CellCode code) const { return (*this)(CellX(code), CellY(code)); }
 
     void Clear() { cells_ = {}; }
     int CountEmpty() const;
@@ -57,6 +58,8 @@ public:
     friend bool operator==(const BoardGrid&, const BoardGrid&) = default;
 
 private:
+    static constexpr std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+
     std::array<std::array<CellValue, BoardSize + 1>, BoardSize + 1> cells_{};
 };
 
@@ -65,7 +68,7 @@ inline int BoardGrid::CountEmpty() const
     int n = 0;
     for (int x = 1; x <= BoardSize; ++x)
         for (int y = 1; y <= BoardSize; ++y)
-            if (cells_[x][y] == EmptyCell) ++n;
+            if ((*this)(x, y) == EmptyCell) ++n;
     return n;
 }
 

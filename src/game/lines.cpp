@@ -35,9 +35,9 @@ bool FindLinesAt(GameState& game, CellCode cell)
     const int y = CellY(cell);
     const CellValue centre = game.Board(x, y);
     bool found = false;
-    for (int d = 1; d <= 4; ++d) {
+    for (std::size_t d = 1; d <= 4; ++d) {
         auto& run = game.LineCells[d];
-        int k = 1;
+        std::size_t k = 1;
         for (const Step step : Sides[d]) {
             int cx = x + step.dx;
             int cy = y + step.dy;
@@ -56,9 +56,9 @@ bool FindLinesAt(GameState& game, CellCode cell)
 void ScoreLines(GameState& game)
 {
     int sum = 0;
-    int rows = 0;
-    for (int d = 1; d <= 4; ++d) {
-        const int length = game.LineCells[d][RunLengthSlot];
+    std::size_t rows = 0;
+    for (std::size_t d = 1; d <= 4; ++d) {
+        const std::size_t length = game.LineCells[d][RunLengthSlot];
         if (length >= 5) {
             ++rows;
             sum += game.LinePoints[length];
@@ -76,10 +76,10 @@ void RemoveLines(GameState& game)
 {
     game.Board[game.TargetCell] = EmptyCell;
     int removed = 1;
-    for (int d = 1; d <= 4; ++d) {
+    for (std::size_t d = 1; d <= 4; ++d) {
         auto& run = game.LineCells[d];
         if (run[RunLengthSlot] >= 5) {
-            for (int j = 1; j < run[RunLengthSlot]; ++j) {
+            for (std::size_t j = 1; j < run[RunLengthSlot]; ++j) {
                 game.Board[run[j]] = EmptyCell;
                 ++removed;
             }

@@ -6,7 +6,7 @@ namespace {
 
 void PickColours(GameState& game, Random& random, int range, int colours)
 {
-    for (int i = 1; i <= 3; ++i) game.NextBalls[i] = static_cast<CellValue>(random.R(range) % colours + 1);
+    for (std::size_t i = 1; i <= 3; ++i) game.NextBalls[i] = static_cast<CellValue>(random.R(range) % colours + 1);
 }
 
 // Levels 2 and 4: the second ball may become locked, the third a bomb.
@@ -52,7 +52,7 @@ void DropNextBalls(GameState& game, Random& random, TurnHost& host)
         return;
     }
     random.Reseed();
-    for (int i = 1; i <= 3; ++i) {
+    for (std::size_t i = 1; i <= 3; ++i) {
         int x = 0;
         int y = 0;
         do {

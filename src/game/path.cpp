@@ -8,29 +8,31 @@ namespace {
 // The search works on bit sets of cells, bit n standing for the cell code n (11..99). A step up or
 // down moves a code by 1, left or right by 10; codes with a 0 digit or above 99 lie off the board
 // and are masked away, which also removes whatever a shift carries across a column.
-// 128 bits as two words, so that the rules need no compiler extension.
+// The 128 bits are two 64-bit words: bit n is bit n % 64 of word n / 64.
+// No member initialisers: the search's ring array is written before it is read.
 struct CellSet {
-    std::uint64_t Low = 0;   // cell codes 0..63
-    std::uint64_t High = 0;  // cell codes 64..127
+    std::uint64_t low;
+    std::uint64_t high;
 
-    constexpr bool Any() const { return (Low | High) != 0; }
-    friend constexpr CellSet operator|(CellSet a, CellSet b) { return {a.Low | b.Low, a.High | b.High}; }
-    friend constexpr CellSet operator&(CellSet a, CellSet b) { return {a.Low & b.Low, a.High & b.High}; }
-    friend constexpr CellSet operator~(CellSet a) { return {~a.Low, ~a.High}; }
+    constexpr bool IsEmpty() const { return (low | high) == 0; }
+    constexpr CellSet operator|(CellSet other) const { return {low | other.low, high | other.high}; }
+    constexpr CellSet operator&(CellSet other) const { return {low & other.low, high & other.high}; }
+    constexpr CellSet operator~() const { return {~low, ~high}; }
     constexpr CellSet& operator|=(CellSet other) { return *this = *this | other; }
-    // Shifts by 1 to 63 places.
-    friend constexpr CellSet operator<<(CellSet a, int n) { return {a.Low << n, (a.High << n) | (a.Low >> (64 - n))}; }
-    friend constexpr CellSet operator>>(CellSet a, int n) { return {(a.Low >> n) | (a.High << (64 - n)), a.High >> n}; }
+    // Shifts by 0 < n < 64 bits towards higher codes, and towards lower ones.
+    constexpr CellSet Up(unsigned n) const { return {low << n, (high << n) | (low >> (64 - n))}; }
+    constexpr CellSet Down(unsigned n) const { return {(low >> n) | (high << (64 - n)), high >> n}; }
 };
 
 constexpr CellSet Bit(int code)
 {
-    return code < 64 ? CellSet{std::uint64_t{1} << code, 0} : CellSet{0, std::uint64_t{1} << (code - 64)};
+    const auto bit = std::uint64_t{1} << (static_cast<unsigned>(code) % 64);
+    return code < 64 ? CellSet{bit, 0} : CellSet{0, bit};
 }
 
 constexpr CellSet OnBoardCells()
 {
-    CellSet set;
+    CellSet set{};
     for (int x = 1; x <= BoardSize; ++x)
         for (int y = 1; y <= BoardSize; ++y) set |= Bit(x * 10 + y);
     return set;
@@ -38,7 +40,7 @@ constexpr CellSet OnBoardCells()
 
 constexpr CellSet BoardCells = OnBoardCells();
 
-constexpr CellSet Neighbours(CellSet set) { return ((set >> 1) | (set << 1) | (set >> 10) | (set << 10)) & BoardCells; }
+constexpr CellSet Neighbours(CellSet set) { return (set.Down(1) | set.Up(1) | set.Down(10) | set.Up(10)) & BoardCells; }
 
 // Read from the target backwards, each step prefers the cell below, then left, then above, then right.
 constexpr std::array<int, 4> TraceOrder{1, -10, -1, 10};
@@ -49,7 +51,7 @@ bool FindPath(GameState& game, CellCode fromCell, CellCode toCell)
 {
     if (fromCell == toCell || game.Board[toCell] != EmptyCell) return false;
 
-    CellSet free;
+    CellSet free{};
     for (int x = 1; x <= BoardSize; ++x)
         for (int y = 1; y <= BoardSize; ++y)
             if (game.Board(x, y) == EmptyCell) free |= Bit(x * 10 + y);
@@ -60,10 +62,10 @@ bool FindPath(GameState& game, CellCode fromCell, CellCode toCell)
     ring[1] = Bit(fromCell);
     CellSet reached = ring[1];
     const CellSet target = Bit(toCell);
-    int length = 1;
-    while (!(ring[length] & target).Any()) {
+    std::size_t length = 1;
+    while ((ring[length] & target).IsEmpty()) {
         const CellSet next = Neighbours(ring[length]) & free & ~reached;
-        if (!next.Any()) return false;
+        if (next.IsEmpty()) return false;
         ring[++length] = next;
         reached |= next;
     }
@@ -71,10 +73,10 @@ bool FindPath(GameState& game, CellCode fromCell, CellCode toCell)
     game.PathCells.fill(0);
     game.PathCells[length] = toCell;
     int at = toCell;
-    for (int k = length - 1; k >= 1; --k) {
+    for (std::size_t k = length - 1; k >= 1; --k) {
         for (const int step : TraceOrder) {
             const int cell = at + step;
-            if (cell > 0 && (ring[k] & Bit(cell)).Any()) {
+            if (cell > 0 && !(ring[k] & Bit(cell)).IsEmpty()) {
                 at = cell;
                 break;
             }

@@ -4,6 +4,7 @@
 #include "controls/buttonex.h"
 #include "game/newgame.h"
 #include "game/savedgame.h"
+#include "mainwindow/links.h"
 #include "mainwindow/settingstext.h"
 #include "platform/formtimer.h"
 #include "platform/imagecontrol.h"
@@ -12,9 +13,13 @@
 #include "platform/surface.h"
 #include "render/sprite.h"
 #include "turn/turnflow.h"
+#include "platform/shellopen.h"
+#include "scores/frmtoplist.h"
 #include "scores/gameover.h"
+#include "services/frmmsg.h"
 
 #include <QCoreApplication>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <climits>
@@ -23,6 +28,20 @@
 namespace {
 
 const QString SettingsSection = QStringLiteral("Settings");
+
+QUrl WebSiteUrl() { return QUrl(QString::fromLatin1(WebSiteAddress)); }
+
+QUrl SupportMailUrl()
+{
+    QUrl mail(QStringLiteral("mailto:") + QString::fromLatin1(SupportMailAddress));
+    QUrlQuery subject;
+    subject.addQueryItem(QStringLiteral("subject"), QString::fromLatin1(SupportMailSubject));
+    mail.setQuery(subject);
+    return mail;
+}
+
+// The help page for players, installed beside the executable.
+QString HelpFile() { return ProgramFile(QStringLiteral("\\help\\index.html")); }
 
 }  // namespace
 
@@ -48,8 +67,13 @@ void frmMain::BindControls()
     picScore = {c.Get<Surface>("picScore", 0), c.Get<Surface>("picScore", 1)};
     picNext = c.Get<Surface>("picNext");
     picEyes = c.Get<Surface>("picEyes");
+    imgEye = {c.Get<ImageControl>("imgEye", 0), c.Get<ImageControl>("imgEye", 1)};
     picMain = c.Get<Surface>("picMain");
     picOption = c.Get<Surface>("picOption");
+    for (int i = 0; i < 5; ++i) imgLevelSelect[static_cast<std::size_t>(i)] = c.Get<ImageControl>("imgLevelSelect", i);
+    imgMusicSelect = {c.Get<ImageControl>("imgMusicSelect", 0), c.Get<ImageControl>("imgMusicSelect", 1)};
+    imgSelect = c.Get<ImageControl>("imgSelect");
+    imgLink = {nullptr, c.Get<ImageControl>("imgLink", 1), c.Get<ImageControl>("imgLink", 2)};
     picBall = c.Get<Surface>("picBall");
     picBack = c.Get<Surface>("picBack");
     picNoMove = c.Get<Surface>("picNoMove");
@@ -68,7 +92,7 @@ void frmMain::BindControls()
     // build fault, caught by the tests.
     Q_ASSERT(picMain && picNext && picBall && picBack && picNoMove && picBomb && picBallDisappear && picScore[0] &&
              picScore[1] && labMax && timBallJump && timMove && timDisappear && timScore && timNewThree && timEye &&
-             timMusic && imgTitle && cmdColse && cmdMin);
+             timMusic && imgTitle && cmdColse && cmdMin && picEyes && imgEye[0] && imgEye[1]);
     surfaces_ = std::make_unique<MainSurfaces>(MainSurfaces{*picMain, *picNext, *picBall, *picBack, *picNoMove, *picBomb,
                                                             *picBallDisappear, picScore});
 
@@ -82,6 +106,25 @@ void frmMain::BindControls()
     connect(timDisappear, &FormTimer::Timer, this, &frmMain::timDisappear_Timer);
     connect(timNewThree, &FormTimer::Timer, this, &frmMain::timNewThree_Timer);
     connect(timScore, &FormTimer::Timer, this, &frmMain::timScore_Timer);
+    connect(timEye, &FormTimer::Timer, this, &frmMain::timEye_Timer);
+
+    // The options panel: a design without one of its controls is a build fault, caught by the tests.
+    Q_ASSERT(picOption && imgSelect && imgLink[1] && imgLink[2] && cmdNewGame && cmdGameSet && cmdSaveSet && cmdHelp && cmdTopList);
+    connect(cmdNewGame, &ButtonEx::Click, this, &frmMain::cmdNewGame_Click);
+    connect(cmdGameSet, &ButtonEx::Click, this, &frmMain::cmdGameSet_Click);
+    connect(cmdSaveSet, &ButtonEx::Click, this, &frmMain::cmdSaveSet_Click);
+    connect(cmdHelp, &ButtonEx::Click, this, &frmMain::cmdHelp_Click);
+    connect(cmdTopList, &ButtonEx::Click, this, &frmMain::cmdTopList_Click);
+    for (int i = 0; i < 5; ++i) {
+        Q_ASSERT(imgLevelSelect[static_cast<std::size_t>(i)]);
+        connect(imgLevelSelect[static_cast<std::size_t>(i)], &ImageControl::Click, this, [this, i] { imgLevelSelect_Click(i); });
+    }
+    for (int i = 0; i < 2; ++i) {
+        Q_ASSERT(imgMusicSelect[static_cast<std::size_t>(i)]);
+        connect(imgMusicSelect[static_cast<std::size_t>(i)], &ImageControl::Click, this, [this, i] { imgMusicSelect_Click(i); });
+    }
+    for (int i = 1; i <= 2; ++i)
+        connect(imgLink[static_cast<std::size_t>(i)], &ImageControl::Click, this, [this, i] { imgLink_Click(i); });
     connect(timMusic, &FormTimer::Timer, this, [this] { CheckMusicEnd(MusicControls()); });
 }
 
@@ -93,12 +136,12 @@ QString frmMain::Load()
 {
     // No region to cut: the window is frameless at the size of its face. A missing data folder is
     // made first, so that the high-score file and the saved game can be written there.
-    const std::filesystem::path data = DataFolder().toStdString();
-    MakeFolder(data);
+    const std::filesystem::path dataFolder = DataFolder().toStdString();
+    MakeFolder(dataFolder);
     // Scratch copies that a save killed before its rename left behind.
-    RemoveLeftoverScratchCopies(data / "s.sav");
-    RemoveLeftoverScratchCopies(data / "set.ini");
-    RemoveTopListLeftovers(data);
+    RemoveLeftoverScratchCopies(dataFolder / "s.sav");
+    RemoveLeftoverScratchCopies(dataFolder / "set.ini");
+    RemoveTopListLeftovers(dataFolder);
     CIniFile& SettingsIni = state_.SettingsIni;
     SoundState& sounds = state_.Sounds;
     GameState& game = state_.Game;
@@ -111,7 +154,7 @@ QString frmMain::Load()
     sounds.MusicTrack = 0;
     if (sounds.BackgroundMusic) StartMusic(MusicControls());
 
-    state_.Scores.Summaries = SummarizeTopList(ReadTopList(data, state_.Random, clock_));
+    state_.Scores.Summaries = SummarizeTopList(ReadTopList(dataFolder, state_.Random, clock_));
 
     game.LinePoints = DefaultLinePoints;
     skin_.BallStyle = 1;
@@ -155,6 +198,12 @@ void frmMain::StopMusic() { ::StopMusic(MusicControls()); }
 
 void frmMain::QueryUnload(bool&) { CloseStep(); }
 
+void frmMain::SwitchMusic(bool on)
+{
+    if (on) StartMusic(MusicControls());
+    else StopMusic();
+}
+
 void frmMain::cmdColse_Click()
 {
     CloseStep();
@@ -163,6 +212,24 @@ void frmMain::cmdColse_Click()
 }
 
 void frmMain::cmdMin_Click() { showMinimized(); }
+
+void frmMain::timEye_Timer()
+{
+    // The face's screen corner and the pointer, read once for both eyes. The eyes run for the
+    // whole run, so a tick that sees nothing new moves nothing and repaints nothing.
+    const QPoint faceCorner = picEyes->mapToGlobal(QPoint(0, 0));
+    const QPoint pointerPos = QCursor::pos();
+    const EyePoint face{faceCorner.x(), faceCorner.y()};
+    const EyePoint pointer{pointerPos.x(), pointerPos.y()};
+    if (eyesPlaced_ && face == eyeFace_ && pointer == eyePointer_) return;
+    eyesPlaced_ = true;
+    eyeFace_ = face;
+    eyePointer_ = pointer;
+    const EyePoint left = PupilCornerOnScreen(LeftEye, face, pointer);
+    const EyePoint right = PupilCornerOnScreen(RightEye, face, pointer);
+    imgEye[0]->move(left.x, left.y);
+    imgEye[1]->move(right.x, right.y);
+}
 
 void frmMain::StopTurnTimers()
 {
@@ -277,4 +344,93 @@ bool frmMain::WaitForAnimations()
     // stops them too; the closing step stops them and ends the turn.
     while (!closed_ && (timDisappear->Enabled() || timScore->Enabled())) WaitForEvents();
     return !closed_;
+}
+
+void frmMain::StartNewGame()
+{
+    StartGame(state_.Game, state_.Turn, state_.Random, clock_, *this, StartMode::NewGame,
+              state_.Scores.Summaries.TopMax[static_cast<std::size_t>(state_.Game.GameLevel)], SavedGameFile().toStdString());
+}
+
+void frmMain::cmdNewGame_Click()
+{
+    picOption->hide();  // the pending choices are dropped, not applied
+    StartNewGame();
+    if (SoundOn()) PlayEffect("1.wav");
+}
+
+void frmMain::ShowOptionTicks()
+{
+    const OptionTicks ticks = TicksOf(Options());
+    const auto show = [this](ImageControl* box, bool ticked) { box->SetPicture(ticked ? imgSelect->Picture() : QImage()); };
+    for (std::size_t i = 0; i < imgLevelSelect.size(); ++i) show(imgLevelSelect[i], ticks.imgLevelSelect[i]);
+    for (std::size_t i = 0; i < imgMusicSelect.size(); ++i) show(imgMusicSelect[i], ticks.imgMusicSelect[i]);
+}
+
+void frmMain::cmdGameSet_Click()
+{
+    OpenOptions(Options(), state_.Sounds.BackgroundMusic, state_.Sounds.Sound);
+    ShowOptionTicks();
+    picOption->show();
+}
+
+void frmMain::imgLevelSelect_Click(int Index)
+{
+    PickLevel(Options(), Index);
+    ShowOptionTicks();
+}
+
+void frmMain::imgMusicSelect_Click(int Index)
+{
+    ToggleOption(Options(), Index);
+    ShowOptionTicks();
+}
+
+void frmMain::cmdSaveSet_Click()
+{
+    const OptionApply apply = PlanApply(Options(), state_.Game.GameLevel, state_.Sounds.BackgroundMusic);
+    if (apply.NewLevel) {
+        state_.Game.GameLevel = *apply.NewLevel;
+        state_.SettingsIni.SaveSetting(SettingsSection, QStringLiteral("GameLevel"), QString::number(state_.Game.GameLevel));
+        StartNewGame();  // at once and without a sound: the board changes beneath the panel
+    }
+    if (apply.Music != MusicChange::None) SwitchMusic(apply.Music == MusicChange::Start);
+    state_.Sounds.Sound = apply.Sound;
+    // Written at every apply; a settings file that cannot be written keeps the choices in memory.
+    state_.SettingsIni.SaveSetting(SettingsSection, QStringLiteral("BackgroundMusic"), BooleanToSetting(apply.MusicSetting));
+    state_.SettingsIni.SaveSetting(SettingsSection, QStringLiteral("Sound"), BooleanToSetting(apply.Sound));
+    picOption->hide();
+}
+
+void frmMain::cmdHelp_Click()
+{
+    const QString help = HelpFile();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(help.toStdString(), error)) {
+        ShowHelpFailure();
+        return;
+    }
+    ShellOpenChecked(QUrl::fromLocalFile(help), this, [this](bool opened) {
+        if (!opened) ShowHelpFailure();
+    });
+}
+
+void frmMain::ShowHelpFailure()
+{
+    ShowMsg(state_.Msg, this, false, 52, QStringLiteral("Sorry,can't open the help file."));
+}
+
+void frmMain::cmdTopList_Click()
+{
+    // Modal over the main window; the handler goes on only when the high-score window has closed.
+    TopListContext context{ScoreUploadContext{DataFolder().toStdString(), state_.Random, clock_, state_.SettingsIni, HttpTimeouts{}},
+                           state_.Msg, state_.Dialog, state_.Scores.PlayerName};
+    ShowTopList(state_.Game.GameLevel, context, this);
+}
+
+void frmMain::imgLink_Click(int Index)
+{
+    // Failures are not reported: the player sees that no browser or mail program came up.
+    if (Index == 2) ShellOpen(WebSiteUrl());
+    else if (Index == 1) ShellOpen(SupportMailUrl());
 }

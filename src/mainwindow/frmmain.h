@@ -3,6 +3,8 @@
 #include "controls/formloader.h"
 #include "base/clock.h"
 #include "game/turnhost.h"
+#include "mainwindow/eyes.h"
+#include "mainwindow/optionpanel.h"
 #include "mainwindow/programstate.h"
 #include "platform/form.h"
 #include "platform/label.h"
@@ -47,6 +49,9 @@ public:
     ModuleMusic Music;  // the effects player
     bool AutoSave = false;
     std::int16_t OptionLevel = 0;
+    // The panel's pending music and sound choices, set afresh each time it opens.
+    bool OptionMusic = false;
+    bool OptionSound = false;
 
     // The controls of the window, as its design data makes them.
     ImageControl* imgTitle = nullptr;
@@ -60,8 +65,13 @@ public:
     std::array<Surface*, 2> picScore{};
     Surface* picNext = nullptr;
     Surface* picEyes = nullptr;
+    std::array<ImageControl*, 2> imgEye{};
     Surface* picMain = nullptr;
     Surface* picOption = nullptr;
+    std::array<ImageControl*, 5> imgLevelSelect{};
+    std::array<ImageControl*, 2> imgMusicSelect{};
+    ImageControl* imgSelect = nullptr;
+    std::array<ImageControl*, 3> imgLink{};  // imgLink(1) the mail, imgLink(2) the web site
     Surface* picBall = nullptr;
     Surface* picBack = nullptr;
     Surface* picNoMove = nullptr;
@@ -117,6 +127,20 @@ private:
     void BindControls();
     void cmdColse_Click();
     void cmdMin_Click();
+    void timEye_Timer();
+    void cmdNewGame_Click();
+    void cmdGameSet_Click();
+    void imgLevelSelect_Click(int Index);
+    void imgMusicSelect_Click(int Index);
+    void cmdSaveSet_Click();
+    void cmdHelp_Click();
+    void cmdTopList_Click();
+    void imgLink_Click(int Index);
+    OptionChoices Options() { return {OptionLevel, OptionMusic, OptionSound}; }
+    void ShowOptionTicks();
+    void StartNewGame();
+    void SwitchMusic(bool on);
+    void ShowHelpFailure();
     void StopMusic();
     FormTimer* TimerOf(TurnTimer timer) const;
     MusicControl MusicControls() { return {state_.Sounds.BackgroundMusic, state_.Sounds.MusicTrack, *timMusic, Music}; }
@@ -127,4 +151,8 @@ private:
     FormControls controls_;
     std::unique_ptr<MainSurfaces> surfaces_;
     bool closed_ = false;
+    // What the eyes were last placed for; a tick that sees the same face and pointer does nothing.
+    EyePoint eyeFace_;
+    EyePoint eyePointer_;
+    bool eyesPlaced_ = false;
 };

@@ -132,6 +132,9 @@ void LoadControl(const ControlDesign& control, FormControls& controls, Form& for
     }
     if (control.Font) widget->setFont(control.Font->ToQFont());
     if (!control.ToolTip.isEmpty()) widget->setToolTip(control.ToolTip);
+        // A link's pointer: the hand over anything the player can follow.
+        if (control.Properties.ReadText(QStringLiteral("mousepointer"), {}).compare(QLatin1String("hand"), Qt::CaseInsensitive) == 0)
+            widget->setCursor(Qt::PointingHandCursor);
     widget->setVisible(control.Visible);
     controls.Add(control.Name, control.Index, widget);
 }

@@ -27,6 +27,13 @@ const QByteArray Utf8Mark("\xEF\xBB\xBF");
 const QByteArray Utf16LEMark("\xFF\xFE");
 const QByteArray Utf16BEMark("\xFE\xFF");
 
+// Text of the file as it is: QString::fromUtf8 would drop a U+FEFF at the start of a name or value.
+QString FromFileText(const QByteArray& utf8)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+
 Lines SplitLines(const QByteArray& bytes)
 {
     Lines lines;
@@ -51,7 +58,7 @@ QByteArray FromUtf16(const QByteArray& bytes, QStringConverter::Encoding encodin
 QByteArray ToUtf16(const QByteArray& utf8, QStringConverter::Encoding encoding)
 {
     QStringEncoder encoder(encoding, QStringConverter::Flag::ConvertInitialBom);
-    return encoder.encode(QString::fromUtf8(utf8));
+    return encoder.encode(FromFileText(utf8));
 }
 
 // The text of a file as read; nothing when it exists but cannot be read whole.
@@ -116,6 +123,14 @@ bool EditLines(const QString& path, const std::function<bool(Lines&)>& edit, Rew
 
 bool HasLineEnd(const QByteArray& line) { return line.endsWith('\n'); }
 
+// Gives a last line without "\n" the file's line ending; a last line that ends in a lone "\r"
+// of a CRLF file only lacks the "\n".
+void EndLine(QByteArray& line, const QByteArray& lineEnd)
+{
+    if (HasLineEnd(line)) return;
+    line += line.endsWith('\r') && lineEnd == "\r\n" ? QByteArray("\n") : lineEnd;
+}
+
 // The line ending the file already uses, so lines we add match it; LF for a new file.
 QByteArray LineEndOf(const Lines& lines)
 {
@@ -144,7 +159,7 @@ QByteArray StoredValue(const QString& value)
 
 bool SameName(const QByteArray& fileName, const QString& name)
 {
-    return QString::fromUtf8(fileName).compare(name, Qt::CaseInsensitive) == 0;
+    return FromFileText(fileName).compare(name, Qt::CaseInsensitive) == 0;
 }
 
 // The name of a "[name]" line, or nullopt for any other line.
@@ -227,7 +242,7 @@ QString ReadProfileString(const QString& path, const QString& section, const QSt
     if (range.first < 0) return {};
     const qsizetype at = FindKey(*lines, range, key.trimmed());
     if (at < 0) return {};
-    return QString::fromUtf8(KeyOf((*lines)[at])->value).left(capacity - 1);
+    return FromFileText(KeyOf((*lines)[at])->value).left(capacity - 1);
 }
 
 QStringList ReadProfileKeys(const QString& path, const QString& section, int capacity)
@@ -241,7 +256,7 @@ QStringList ReadProfileKeys(const QString& path, const QString& section, int cap
     for (qsizetype i = range.first + 1; i < range.last; ++i) {
         const auto line = KeyOf((*lines)[i]);
         if (!line) continue;
-        const QString name = QString::fromUtf8(line->name);
+        const QString name = FromFileText(line->name);
         if (name.size() + 1 <= room) {
             names.append(name);
             room -= name.size() + 1;
@@ -268,7 +283,7 @@ bool WriteProfileString(const QString& path, const QString& section, const QStri
 
             const SectionRange range = FindSection(lines, sectionName);
             if (range.first < 0) {
-                if (!lines.isEmpty() && !HasLineEnd(lines.last())) lines.last() += lineEnd;
+                if (!lines.isEmpty()) EndLine(lines.last(), lineEnd);
                 lines.append('[' + sectionName.toUtf8() + ']' + lineEnd);
                 lines.append(keyText + lineEnd);
                 return true;
@@ -287,7 +302,7 @@ bool WriteProfileString(const QString& path, const QString& section, const QStri
             // it from the next section.
             qsizetype insertAt = range.last;
             while (insertAt - 1 > range.first && Trimmed(lines[insertAt - 1]).isEmpty()) --insertAt;
-            if (!HasLineEnd(lines[insertAt - 1])) lines[insertAt - 1] += lineEnd;
+            EndLine(lines[insertAt - 1], lineEnd);
             lines.insert(insertAt, keyText + lineEnd);
             return true;
         },

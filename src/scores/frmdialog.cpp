@@ -34,7 +34,9 @@ frmDialog::frmDialog(DialogProtocol& protocol, std::string& playerName, MsgProto
     : Form(owner), protocol_(protocol), playerName_(playerName), msg_(msg)
 {
     setWindowFlag(Qt::Tool, true);  // a tool window stays out of the task bar
-    setFont(QFont(QStringLiteral("Arial"), 9));
+    QFont face(QStringLiteral("Arial"));
+    face.setPointSizeF(9.75);
+    setFont(face);  // the window's font, which its buttons take as their container's
     const WindowDesign design = LoadWindowDesign(QStringLiteral("frmDialog"));
     controls_ = LoadForm(*this, design);
     const auto& c = controls_;
@@ -72,7 +74,7 @@ void frmDialog::Form_Load()
     GradientEnd = 0xC00000;
     txtAddress->clear();
     picProcess->Clear();  // the bar starts empty in its back colour
-    Surface* page = picSkin[upload ? ShowUpLoad : ShowPlayerInfo];
+    Surface* page = picSkin[static_cast<std::size_t>(upload ? ShowUpLoad : ShowPlayerInfo)];
     page->raise();
     // The page in front takes the keys: the address box on the upload page, the name box on the name page.
     (upload ? txtAddress : txtPlayInfo[0])->setFocus();

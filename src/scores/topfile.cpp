@@ -87,9 +87,17 @@ bool RewriteTopList(const std::filesystem::path& dataFolder, Random& random, con
         [&](const FileBytes& old) -> std::optional<std::string> {
             readable = old.State != FileState::Unreadable;
             if (!readable) return std::nullopt;
-            TopList records = RecordsOf(old, random, clock);
+            const TopList before = RecordsOf(old, random, clock);
+            TopList records = before;
             change(records);
-            return PackRecords(records);
+            std::string bytes = PackRecords(records);
+            // A record that the change left alone keeps its stored bytes, even those that reading
+            // evens out (an Uploaded of 00 01 reads as sent and would be written as FF FF).
+            const std::size_t whole = std::min<std::size_t>(old.Bytes.size(), TopFileSize) / TopRecordSize;
+            for (std::size_t i = 0; i < whole; ++i)
+                if (PackTopRecord(records[i]) == PackTopRecord(before[i]))
+                    bytes.replace(i * TopRecordSize, TopRecordSize, old.Bytes, i * TopRecordSize, TopRecordSize);
+            return bytes;
         },
         TopFileOptions(failAt));
     return written && readable;

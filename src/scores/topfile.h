@@ -45,7 +45,7 @@ bool WriteTopList(const std::filesystem::path& dataFolder, const TopList& record
 // decide each of them (copy, change, replace, insert and drop), then writes them as WriteTopList
 // does. A file that exists but cannot be read is not replaced: the result is false. The file is
 // locked from the read to the rename, so rewrites by two copies of the game run one after the
-// other and neither is lost.
+// other and neither is lost; change must therefore not read or write the file itself.
 bool RewriteTopList(const std::filesystem::path& dataFolder, Random& random, const Clock& clock,
                     const std::function<void(TopList&)>& change, RewriteStep failAt = RewriteStep::None);
 

@@ -81,6 +81,9 @@ void QuitTest::QuitSignalSavesTheGame()
     folder.Write("data/set.ini", "[Settings]\r\nAutoSave=True\r\n");
     const SavedGame saved = TwentyBalls();
     QVERIFY(WriteSavedGame(folder.Path("data/s.sav").toStdString(), saved));
+    // Scratch copies of a save killed before its rename: start-up removes them.
+    folder.Write("data/s.sav.Ab12Cd", "half a save");
+    folder.Write("data/toplist2.txt.Qw12Er", "half a list");
 
     QProcess game;
     game.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -176,12 +176,23 @@ void SmokeTest::PlaysARowThroughThePointer()
                                QStringLiteral("1")};
         return QProcess::execute(xdotool, args) == 0;
     };
-    QTest::qWait(300);
+    // The colour at the middle of a cell as the window shows it.
+    const auto shown = [&](int x, int y) {
+        XImage* image = XGetImage(display, window, 192 + (x - 1) * 36 + 18, 64 + (y - 1) * 36 + 18, 1, 1, AllPlanes,
+                                  ZPixmap);
+        if (!image) return 0UL;
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return pixel;
+    };
+    // (6, 1) and (5, 2) have the same background tile; the row's cells show it once the row is gone.
+    QTRY_VERIFY_WITH_TIMEOUT(shown(5, 2) != shown(6, 1), 10000);
     QVERIFY(click(9, 1));
     QTest::qWait(200);  // the ball jumps
     QVERIFY(click(5, 5));
-    // The move, the row and its count-up take about 1.5 s; then the board takes clicks again.
-    QTest::qWait(2500);
+    // The move and the row take about a second; the points are added when the row is found.
+    QTRY_VERIFY_WITH_TIMEOUT(shown(5, 2) == shown(6, 1) && shown(5, 6) == shown(6, 5), 10000);
+    QTest::qWait(500);  // the count-up ends and gives the board back
     SendClose(display, window);
     QVERIFY(game.waitForFinished(10000));
     QCOMPARE(game.exitCode(), 0);

@@ -159,7 +159,8 @@ void FileRewriteTest::FullDisk()
     QVERIFY(child.waitForStarted(10000));
     QVERIFY(child.waitForFinished(60000));
     const QByteArray output = child.readAll();
-    if (output.contains("unshare failed")) QSKIP(qPrintable("no private mount namespace here: " + output));
+    if (output.contains("unshare failed") || output.contains("mount of a tmpfs failed"))
+        QSKIP(qPrintable("no private mount namespace with a tmpfs here: " + output));
     QVERIFY2(child.exitCode() == 0 && output.contains("PASS   : FileRewriteTest::FullDiskInsideNamespace()"),
              output.constData());
 }
@@ -169,7 +170,7 @@ void FileRewriteTest::FullDiskInsideNamespace()
     const QByteArray folder = qgetenv(NamespaceFolderVariable);
     if (folder.isEmpty()) QSKIP("run by FullDisk in a mount namespace of its own");
     const fs::path data = folder.toStdString();
-    QVERIFY2(::mount("tmpfs", data.c_str(), "tmpfs", 0, "size=64k") == 0, "mount of a tmpfs failed");
+    if (::mount("tmpfs", data.c_str(), "tmpfs", 0, "size=64k") != 0) QSKIP("mount of a tmpfs failed");
 
     SystemClock clock;
     Random random(clock, 2);

@@ -168,7 +168,7 @@ void LinesTest::FindsRuns()
     QFETCH(std::vector<int>, lengths);
     GameState game = BoardFrom(board.toStdString());
     QCOMPARE(FindLinesAt(game, CellCode(cell)), found);
-    for (int d = 1; d <= 4; ++d) QCOMPARE(int(game.LineCells[d][RunLengthSlot]), lengths[d - 1]);
+    for (std::size_t d = 1; d <= 4; ++d) QCOMPARE(int(game.LineCells[d][RunLengthSlot]), lengths[d - 1]);
 }
 
 void LinesTest::WalkOrderFromCentre()
@@ -231,7 +231,7 @@ void LinesTest::ScoresRows()
     GameState game;
     game.LinePoints = DefaultLinePoints;
     game.Score = 100;
-    for (int d = 1; d <= 4; ++d) game.LineCells[d][RunLengthSlot] = CellCode(runs[d - 1]);
+    for (std::size_t d = 1; d <= 4; ++d) game.LineCells[d][RunLengthSlot] = CellCode(runs[d - 1]);
     ScoreLines(game);
     QCOMPARE(int(game.LastScore), 100);
     QCOMPARE(int(game.Score), 100 + added);
@@ -273,7 +273,7 @@ void LinesTest::RemoveRowKeepsShortRun()
         "........."
         ".........");
     QCOMPARE(game.Board, expected.Board);
-    for (int d = 1; d <= 4; ++d) QCOMPARE(int(game.LineCells[d][RunLengthSlot]), 0);
+    for (std::size_t d = 1; d <= 4; ++d) QCOMPARE(int(game.LineCells[d][RunLengthSlot]), 0);
 }
 
 void LinesTest::StaleCellsAreNeverRemoved()

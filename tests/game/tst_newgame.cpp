@@ -93,7 +93,7 @@ void NewGameTest::NewGameOnLevelOne()
     QCOMPARE(game.Board.CountEmpty(), 78);
     QVERIFY(!game.IsGameOver);
     QCOMPARE(game.StartTime, clock_.Now());
-    for (int i = 1; i <= 3; ++i) QVERIFY(game.NextBalls[i] >= 1 && game.NextBalls[i] <= 7);
+    for (std::size_t i = 1; i <= 3; ++i) QVERIFY(game.NextBalls[i] >= 1 && game.NextBalls[i] <= 7);
     const std::vector<std::string> expected{"StopTurnTimers", "ShowBestScore 321", "ClearScoreBox", "DrawScore 0",
                                             "DrawBoard",      "DrawNextBalls",     "EnableBoard"};
     QCOMPARE(host.calls, expected);

@@ -109,7 +109,7 @@ void NextBallsTest::PickByLevel()
     int diagonalCount = 0;
     for (int n = 0; n < Picks; ++n) {
         PickNextBalls(game, random);
-        for (int i = 1; i <= 3; ++i) {
+        for (std::size_t i = 1; i <= 3; ++i) {
             const CellValue v = game.NextBalls[i];
             const bool isLocked = IsLockedBall(v);
             const bool isBomb = IsBomb(v);
@@ -148,7 +148,7 @@ void NextBallsTest::DropFillsExactlyThreeFreeCells()
     QCOMPARE(host.gameOverCalls, 0);
     QCOMPARE(int(game.FreeCells), 0);
     QCOMPARE(game.Board.CountEmpty(), 0);
-    for (int i = 1; i <= 3; ++i) QCOMPARE(game.Board[game.DroppedCells[i]], game.NextBalls[i]);
+    for (std::size_t i = 1; i <= 3; ++i) QCOMPARE(game.Board[game.DroppedCells[i]], game.NextBalls[i]);
     QVERIFY(game.DroppedCells[1] != game.DroppedCells[2] && game.DroppedCells[2] != game.DroppedCells[3] &&
             game.DroppedCells[1] != game.DroppedCells[3]);
 }
@@ -181,7 +181,7 @@ void NextBallsTest::DropLandsOnEmptyCellsOnly()
         while (game.FreeCells >= 3) {
             const BoardGrid before = game.Board;
             DropNextBalls(game, random, host);
-            for (int i = 1; i <= 3; ++i) QCOMPARE(int(before[game.DroppedCells[i]]), 0);
+            for (std::size_t i = 1; i <= 3; ++i) QCOMPARE(int(before[game.DroppedCells[i]]), 0);
             QCOMPARE(int(game.FreeCells), game.Board.CountEmpty());
         }
     }

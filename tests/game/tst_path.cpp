@@ -64,7 +64,7 @@ void PathTest::ShortestPath()
     GameState game = BoardFrom(board.toStdString());
     QVERIFY(FindPath(game, static_cast<CellCode>(from), static_cast<CellCode>(to)));
     QCOMPARE(PathOf(game), path);
-    for (int i = game.PathLength + 1; i <= MaxPathLength; ++i) QCOMPARE(int(game.PathCells[i]), 0);
+    for (std::size_t i = game.PathLength + 1u; i < game.PathCells.size(); ++i) QCOMPARE(int(game.PathCells[i]), 0);
 }
 
 void PathTest::EnclosedCornerGoesNowhere()
@@ -91,7 +91,7 @@ void PathTest::CorridorLongerThanFortyIsWhole()
     QCOMPARE(int(game.PathLength), 49);
     QCOMPARE(int(game.PathCells[1]), 11);
     QCOMPARE(int(game.PathCells[49]), 99);
-    for (int i = 1; i < 49; ++i) {
+    for (std::size_t i = 1; i < 49; ++i) {
         const int dx = std::abs(CellX(game.PathCells[i + 1]) - CellX(game.PathCells[i]));
         const int dy = std::abs(CellY(game.PathCells[i + 1]) - CellY(game.PathCells[i]));
         QCOMPARE(dx + dy, 1);  // orthogonal steps only
@@ -125,7 +125,7 @@ void PathTest::DetoursAroundEveryPiece()
     game.Board(1, 1) = 1;
     QVERIFY(FindPath(game, 11, 91));
     QCOMPARE(int(game.PathLength), 8 + 8 + 8 + 1);  // down 8, right 8, up 8, both ends counted
-    for (int i = 2; i < game.PathLength; ++i) QCOMPARE(int(game.Board[game.PathCells[i]]), 0);
+    for (std::size_t i = 2; i < game.PathLength; ++i) QCOMPARE(int(game.Board[game.PathCells[i]]), 0);
 }
 
 QTEST_APPLESS_MAIN(PathTest)

@@ -61,4 +61,3 @@ public:
 private:
     QTemporaryDir dir_;
 };
-

@@ -11,6 +11,7 @@
 #include "render/pictures.h"
 #include "scores/topfile.h"
 #include "scores/toprecord.h"
+#include "programfolderfixture.h"
 #include "shorttrack.h"
 
 #include <QCloseEvent>

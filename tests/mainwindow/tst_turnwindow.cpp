@@ -1,6 +1,7 @@
 // Turns played through the real main window: real mouse releases on the board, real timers, and
 // the window's own surfaces checked pixel by pixel.
 
+#include "boardfixture.h"
 #include "boardprint.h"
 #include "fixedclock.h"
 #include "game/newgame.h"
@@ -12,23 +13,14 @@
 #include "render/pictures.h"
 
 #include <QTest>
-#include <QTimer>
 
+#include <array>
 #include <string_view>
 
 namespace {
 
-// Reads a board drawn as nine rows of nine characters, as the rules tests do.
-BoardGrid BoardOf(std::string_view rows)
-{
-    BoardGrid board;
-    for (int y = 1; y <= 9; ++y)
-        for (int x = 1; x <= 9; ++x) {
-            const char c = rows[static_cast<std::size_t>((y - 1) * 9 + (x - 1))];
-            board(x, y) = c >= '1' && c <= '8' ? static_cast<CellValue>(c - '0') : c == '+' ? CrossBomb : EmptyCell;
-        }
-    return board;
-}
+// The board of nine rows of nine characters, as the rules tests draw it.
+BoardGrid BoardOf(std::string_view rows) { return BoardFrom(rows).Board; }
 
 // Four 3s down column 5 and a 3 in the corner: moving it to (5, 5) makes a row of five.
 constexpr const char* AlmostRow =
@@ -64,6 +56,21 @@ bool DrawnBoardMatchesTheModel(frmMain& window)
     const QImage shown = window.picMain->Image().copy();
     window.DrawBoard();
     return shown == window.picMain->Image();
+}
+
+// Puts three dropped balls on the board as the drop does and starts timNewThree on them.
+void StartDrop(frmMain& window, std::array<CellCode, 3> cells, std::array<CellValue, 3> values)
+{
+    GameState& game = window.Game();
+    for (std::size_t i = 0; i < 3; ++i) {
+        game.DroppedCells[i + 1] = cells[i];
+        game.NextBalls[i + 1] = values[i];
+        game.Board[cells[i]] = values[i];
+    }
+    game.FreeCells = static_cast<std::int16_t>(game.Board.CountEmpty());
+    window.DisableBoard();
+    window.Turn().DropIndex = 1;
+    window.timNewThree->SetEnabled(true);
 }
 
 bool AnyTurnTimerOn(frmMain& window)
@@ -255,20 +262,12 @@ void TurnWindowTest::ClosingDuringTheDropCheckSavesOnceAndEndsTheTurn()
                        ".....6666");
     QVERIFY(window);
     GameState& game = window->Game();
-    const CellCode cells[3] = {51, 12, 59};
-    const CellValue values[3] = {2, 4, 6};
-    for (int i = 0; i < 3; ++i) {
-        game.DroppedCells[static_cast<std::size_t>(i + 1)] = cells[i];
-        game.NextBalls[static_cast<std::size_t>(i + 1)] = values[i];
-        game.Board[cells[i]] = values[i];
-    }
-    game.FreeCells = static_cast<std::int16_t>(game.Board.CountEmpty());
-    window->DisableBoard();
-    window->Turn().DropIndex = 1;
-    window->timNewThree->SetEnabled(true);
+    StartDrop(*window, {51, 12, 59}, {2, 4, 6});
 
-    // Closed while the first row vanishes: 3 x 140 ms of drop, then 25 ms ticks.
-    QTimer::singleShot(420 + 200, window.get(), [&] { window->close(); });
+    // Closed while the first row vanishes, at its fifth frame.
+    connect(window->timDisappear, &FormTimer::Timer, window.get(), [&] {
+        if (window->Turn().AnimFrame == 5) window->close();
+    });
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 3000);
     QTest::qWait(1500);  // long enough for the rest of the turn, were it to go on
     QVERIFY(!AnyTurnTimerOn(*window));
@@ -300,18 +299,14 @@ void TurnWindowTest::NewGameEndsTheDropCheckWait()
                        ".........");
     QVERIFY(window);
     GameState& game = window->Game();
-    game.DroppedCells = {0, 51, 19, 99};
-    game.NextBalls = {0, 2, 4, 5};
-    for (int i = 1; i <= 3; ++i) game.Board[game.DroppedCells[static_cast<std::size_t>(i)]] = game.NextBalls[static_cast<std::size_t>(i)];
-    game.FreeCells = static_cast<std::int16_t>(game.Board.CountEmpty());
-    window->DisableBoard();
-    window->Turn().DropIndex = 1;
-    window->timNewThree->SetEnabled(true);
+    StartDrop(*window, {51, 19, 99}, {2, 4, 5});
 
+    // A new game while the first dropped ball's row vanishes.
     bool started = false;
-    QTimer::singleShot(420 + 100, window.get(), [&] {
-        StartGame(game, window->Turn(), window->State().Random, clock_, *window, StartMode::NewGame, 0);
+    connect(window->timDisappear, &FormTimer::Timer, window.get(), [&] {
+        if (started || window->Turn().AnimFrame != 3) return;
         started = true;
+        StartGame(game, window->Turn(), window->State().Random, clock_, *window, StartMode::NewGame, 0);
     });
     QTRY_VERIFY_WITH_TIMEOUT(started, 3000);
     // The wait ended at once; the check and the drop tick ran to their end on the new game.

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <csignal>
+
 #include <memory>
 
 class AudioDeviceTest : public QObject {
@@ -11,6 +13,7 @@ class AudioDeviceTest : public QObject {
 private slots:
     void FallsBackToTheDummyDriver();
     void DevicesShareOneOpening();
+    void LeavesTheEndSignalsToTheProgram();
 };
 
 void AudioDeviceTest::FallsBackToTheDummyDriver()
@@ -40,6 +43,28 @@ void AudioDeviceTest::DevicesShareOneOpening()
     QVERIFY(player.IsPlayingDefault());
     player.Stop();
     QVERIFY(!player.IsPlaying());
+}
+
+void AudioDeviceTest::LeavesTheEndSignalsToTheProgram()
+{
+    // SDL takes SIGTERM and SIGINT that still have their default action (the test runner's own
+    // handlers are set aside for this) for an event queue that nothing here reads.
+    struct sigaction runner[2] {}, plain {};
+    plain.sa_handler = SIG_DFL;
+    const int endSignals[2] = {SIGTERM, SIGINT};
+    for (int i = 0; i < 2; ++i) QCOMPARE(sigaction(endSignals[i], &plain, &runner[i]), 0);
+    bool untouched = true;
+    {
+        AudioDevice device;
+        QVERIFY(device.IsOpen());
+        for (int number : endSignals) {
+            struct sigaction now {};
+            sigaction(number, nullptr, &now);
+            untouched = untouched && now.sa_handler == SIG_DFL;
+        }
+    }
+    for (int i = 0; i < 2; ++i) sigaction(endSignals[i], &runner[i], nullptr);
+    QVERIFY(untouched);
 }
 
 QTEST_GUILESS_MAIN(AudioDeviceTest)

@@ -1,4 +1,5 @@
 #include "platform/midiplayer.h"
+#include "platform/waveplayer.h"
 
 #include "shorttrack.h"
 #include "stderrcapture.h"
@@ -44,6 +45,7 @@ private slots:
     void UnplayableFileIsToldOnceAndPlaysNothing();
     void NoSoundfontIsToldOnce();
     void DestroyedWhilePlaying();
+    void SharesTheDeviceWithTheEffects();
 
 private:
     QTemporaryDir dir_;
@@ -185,6 +187,27 @@ void MidiPlayerTest::DestroyedWhilePlaying()
         QTRY_VERIFY_WITH_TIMEOUT(player->Position() > 0, 3000);
         player.reset();  // the hook goes before the synthesizer; the next player opens the device again
     }
+}
+
+void MidiPlayerTest::SharesTheDeviceWithTheEffects()
+{
+    const QString track = dir_.filePath("shared.mid");
+    QVERIFY(WriteShortTrack(track, 8));
+    auto effects = std::make_unique<WavePlayer>();
+    auto music = std::make_unique<MidiPlayer>();
+    music->SetFileName(track);
+    effects->Play(QStringLiteral("/nonexistent/2.wav"), false);  // the default chime over the music
+    QVERIFY(effects->IsPlayingDefault());
+    QTRY_VERIFY_WITH_TIMEOUT(music->Position() > 0, 3000);
+
+    effects.reset();  // the music goes on with the effects gone
+    const double before = music->Position();
+    QTRY_VERIFY_WITH_TIMEOUT(music->Position() > before, 3000);
+
+    effects = std::make_unique<WavePlayer>();
+    music.reset();  // and the effects with the music gone
+    effects->Play(QStringLiteral("/nonexistent/2.wav"), false);
+    QVERIFY(effects->IsPlayingDefault());
 }
 
 QTEST_GUILESS_MAIN(MidiPlayerTest)

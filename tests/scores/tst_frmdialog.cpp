@@ -84,6 +84,8 @@ void FrmDialogTest::FaceMatchesTheDesign()
     QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(dialog.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
     QCOMPARE(dialog.windowTitle(), QString("About"));
+    QCOMPARE(dialog.font().family(), QString("Arial"));
+    QCOMPARE(dialog.font().pointSizeF(), 9.75);
     QCOMPARE(dialog.picTop->geometry(), QRect(0, 0, 305, 33));
     QCOMPARE(dialog.cmdColse->geometry(), QRect(276, 4, 22, 18));
     QCOMPARE(dialog.cmdColse->parentWidget(), dialog.picTop);

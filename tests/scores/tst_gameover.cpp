@@ -5,6 +5,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/programstate.h"
 #include "modaldriver.h"
+#include "platform/formtimer.h"
 #include "platform/programfolder.h"
 #include "platform/surface.h"
 #include "render/pictures.h"
@@ -110,15 +111,15 @@ public:
             seen.messageLeft = box.labMsg->x();
             seen.messageOverOwner = box.parentWidget() == &owner;
             if (way != NotAsked)
-                WhenModal<frmDialog>([this, way, typed](frmDialog& dialog) {
+                WhenModal<frmDialog>([this, way, typed](frmDialog& page) {
                     seen.askedForName = true;
-                    seen.offeredName = dialog.txtPlayInfo[0]->text();
+                    seen.offeredName = page.txtPlayInfo[0]->text();
                     if (way == TypeAndOk) {
-                        dialog.txtPlayInfo[0]->clear();
-                        QTest::keyClicks(dialog.txtPlayInfo[0], typed);
-                        Click(dialog.cmdYesNo[0]);
+                        page.txtPlayInfo[0]->clear();
+                        QTest::keyClicks(page.txtPlayInfo[0], typed);
+                        Click(page.cmdYesNo[0]);
                     } else {
-                        Click(way == Cancel ? dialog.cmdYesNo[1] : dialog.cmdColse);
+                        Click(way == Cancel ? page.cmdYesNo[1] : page.cmdColse);
                     }
                 });
             // Not asked: a name page that shows stays open until the watchdog fails the test.
@@ -138,7 +139,7 @@ public:
         if (bytes.size() != static_cast<qsizetype>(TopFileSize)) return read;
         for (int r = 0; r < TopRecordCount; ++r)
             read[static_cast<std::size_t>(r)] =
-                UnpackTopRecord(reinterpret_cast<const unsigned char*>(bytes.constData()) + r * TopRecordSize);
+                UnpackTopRecord(reinterpret_cast<const unsigned char*>(bytes.constData()) + static_cast<std::size_t>(r) * TopRecordSize);
         return read;
     }
 
@@ -180,6 +181,7 @@ private slots:
     void QuittingWhileAWindowIsOpenWritesNothing_data();
     void QuittingWhileAWindowIsOpenWritesNothing();
     void DropOnAFullBoardEntersTheScore();
+    void RealMoveOnANearlyFullBoardEndsTheGame();
     void ClosingTheMainWindowDuringTheNoticeEndsOnce();
 };
 
@@ -436,6 +438,50 @@ void GameOverTest::DropOnAFullBoardEntersTheScore()
     QCOMPARE(best.PlaySeconds, 600);
     window.CloseStep();
     QVERIFY(!QFile::exists(folder.File("data/s.sav")));  // an ended game is not saved
+}
+
+void GameOverTest::RealMoveOnANearlyFullBoardEndsTheGame()
+{
+    GameFolder folder;
+    folder.WriteNearlyFullGame(5000, 600);  // (9, 8) and (9, 9) empty
+    FixedClock clock(OleDateFromCivil(2026, 12, 21, 20, 0, 0));
+    ProgramState state(clock);
+    frmMain window(state, clock);
+    QCOMPARE(window.Load(), QString());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Watchdog dog(10000);
+    QString message;
+    bool named = false;
+    WhenModal<frmMsg>([&](frmMsg& box) {
+        message = box.labMsg->text();
+        WhenModal<frmDialog>([&](frmDialog& dialog) {
+            QTest::keyClicks(dialog.txtPlayInfo[0], "Ada");
+            Click(dialog.cmdYesNo[0]);
+            named = true;
+        });
+        Click(box.cmdYesNo[2]);
+    });
+    // The ball on (9, 7) moves down one cell: no row, two cells still free, so the drop ends the game.
+    const auto centre = [](int x, int y) { return QPoint((x - 1) * 36 + 18, (y - 1) * 36 + 18); };
+    QTest::mouseClick(window.picMain, Qt::LeftButton, {}, centre(9, 7));
+    QTest::mouseClick(window.picMain, Qt::LeftButton, {}, centre(9, 8));
+    QTRY_VERIFY_WITH_TIMEOUT(named && !QApplication::activeModalWidget(), 8000);
+    VERIFY_NO_WATCHDOG(dog);
+    QCOMPARE(message, QString("Game over!"));
+    QVERIFY(window.Game().IsGameOver);
+    QVERIFY(!window.picMain->isEnabled());
+    QCOMPARE(window.Game().Board(9, 8), CellValue(3));
+    QCOMPARE(int(window.Game().FreeCells), 2);
+    QCOMPARE(window.labMax->text(), QString("5000"));
+    Random random(clock);
+    const TopRecord best = ReadTopList(frmMain::DataFolder().toStdString(), random, clock)[0];
+    QCOMPARE(QString::fromStdString(DecodeTopName(best)).trimmed(), QString("Ada"));
+    QCOMPARE(int(DecodeTopScore(best)), 5000);
+    QCOMPARE(best.PlaySeconds, 600);
+    // Clicks on the ended game's board do nothing.
+    QTest::mouseClick(window.picMain, Qt::LeftButton, {}, centre(8, 8));
+    QVERIFY(!window.timBallJump->Enabled());
 }
 
 void GameOverTest::ClosingTheMainWindowDuringTheNoticeEndsOnce()

@@ -48,7 +48,7 @@ TopList NumberedList(Random& random, const Clock& clock)
 {
     TopList records;
     for (int r = 1; r <= TopRecordCount; ++r)
-        records[r - 1] = MakeTopRecord("Player " + std::to_string(r), static_cast<std::int16_t>(100 * r), 60 * r,
+        records[static_cast<std::size_t>(r - 1)] = MakeTopRecord("Player " + std::to_string(r), static_cast<std::int16_t>(100 * r), 60 * r,
                                        random, clock);
     return records;
 }
@@ -184,8 +184,9 @@ void TopFileTest::ShortFileKeepsWholeRecords()
     const TopList records = ReadTopList(data_, random, clock);
     const int whole = size / 40;
     for (int i = 0; i < TopRecordCount; ++i) {
-        if (i < whole) QCOMPARE(records[i], written[i]);
-        else QVERIFY2(IsDefaultEntry(records[i]), qPrintable(QString::number(i + 1)));
+        const auto slot = static_cast<std::size_t>(i);
+        if (i < whole) QCOMPARE(records[slot], written[slot]);
+        else QVERIFY2(IsDefaultEntry(records[slot]), qPrintable(QString::number(i + 1)));
     }
     QCOMPARE(ReadBytes(file_), bytes);  // reading never writes an existing file
 
@@ -209,6 +210,15 @@ void TopFileTest::GarbageReadsSafely_data()
     QTest::newRow("all zero, divisor 0") << QByteArray(1920, '\0');
     QTest::newRow("all FF") << QByteArray(1920, '\xFF');
     QTest::newRow("seven bytes") << noise.left(7);
+    QByteArray odd = BytesOf([] {
+        FixedClock clock(Today);
+        Random random(clock, 8);
+        return NumberedList(random, clock);
+    }());
+    odd[38] = '\x00';
+    odd[39] = '\x01';                                         // Uploaded 00 01 of the first record
+    odd.replace(40 + 26, 8, QByteArray("\x01\x00\x00\x00\x00\x00\xF8\x7F", 8));  // a NaN date in the second
+    QTest::newRow("uploaded 00 01, NaN date") << odd;
 }
 
 void TopFileTest::GarbageReadsSafely()
@@ -225,10 +235,14 @@ void TopFileTest::GarbageReadsSafely()
         QVERIFY(QUtf8StringView(DecodeTopName(record)).isValidUtf8());
     }
     const TopSummaries summaries = SummarizeTopList(records);
-    for (int level = 1; level <= TopListCount; ++level) QVERIFY(summaries.TopMax[level] >= 0);
+    for (std::size_t level = 1; level <= TopListCount; ++level) QVERIFY(summaries.TopMax[level] >= 0);
 
     QVERIFY(RewriteTopList(data_, random, clock, [](TopList&) {}));
-    QCOMPARE(ReadBytes(file_).size(), qsizetype{1920});
+    const QByteArray after = ReadBytes(file_);
+    QCOMPARE(after.size(), qsizetype{1920});
+    // Whole records that nothing changed keep their bytes, even an Uploaded of 00 01 or a NaN date.
+    const qsizetype whole = std::min<qsizetype>(bytes.size(), 1920) / 40 * 40;
+    QCOMPARE(after.left(whole), bytes.left(whole));
 }
 
 void TopFileTest::UnreadableFileIsNotReplaced_data()
@@ -264,16 +278,19 @@ void TopFileTest::Summaries()
     Random random(clock, 7);
     TopList records = NumberedList(random, clock);
     for (int list = 1; list <= TopListCount; ++list) {
-        records[TopRecordIndex(list, 1)] = MakeTopRecord("Best", static_cast<std::int16_t>(1000 * list), 1, random, clock);
-        records[TopRecordIndex(list, 8)] = MakeTopRecord("Last", static_cast<std::int16_t>(list), 500 + list, random, clock);
+        records[static_cast<std::size_t>(TopRecordIndex(list, 1))] =
+            MakeTopRecord("Best", static_cast<std::int16_t>(1000 * list), 1, random, clock);
+        records[static_cast<std::size_t>(TopRecordIndex(list, 8))] =
+            MakeTopRecord("Last", static_cast<std::int16_t>(list), 500 + list, random, clock);
     }
     const TopSummaries summaries = SummarizeTopList(records);
     for (int level = 1; level <= TopListCount; ++level) {
-        QCOMPARE(int{summaries.TopMax[level]}, 1000 * level);
-        QCOMPARE(int{summaries.TopMin[level]}, level);
-        QCOMPARE(summaries.TopMinSeconds[level], 500 + level);
+        const auto slot = static_cast<std::size_t>(level);
+        QCOMPARE(int{summaries.TopMax[slot]}, 1000 * level);
+        QCOMPARE(int{summaries.TopMin[slot]}, level);
+        QCOMPARE(summaries.TopMinSeconds[slot], 500 + level);
     }
-    for (int unused : {0, 7, 8}) {
+    for (std::size_t unused : {0u, 7u, 8u}) {
         QCOMPARE(summaries.TopMax[unused], std::int16_t{0});
         QCOMPARE(summaries.TopMin[unused], std::int16_t{0});
         QCOMPARE(summaries.TopMinSeconds[unused], 0);

@@ -220,6 +220,11 @@ void IniFileTest::SaveSetting_data()
     QTest::newRow("UTF-16 BE written back in UTF-16 BE")
         << QByteArray("\xFE\xFF\0[\0S\0]\0\n", 10) << "S" << "A" << "1"
         << QByteArray("\xFE\xFF\0[\0S\0]\0\n\0A\0=\0" "1\0\n", 18);
+    QTest::newRow("last line ending in a lone CR gets its LF")
+        << QByteArray("[Online]\r\nServer=example.org\r") << "Settings" << "Sound" << "True"
+        << QByteArray("[Online]\r\nServer=example.org\r\n[Settings]\r\nSound=True\r\n");
+    QTest::newRow("section name starting with U+FEFF")
+        << QByteArray() << QString(QChar(0xFEFF)) + "S" << "K" << "v" << QByteArray("[\xEF\xBB\xBFS]\nK=v\n");
     QTest::newRow("hand-quoted value replaced plain")
         << QByteArray("[Settings]\nSound=\"False\"\n") << "Settings" << "Sound" << "True"
         << QByteArray("[Settings]\nSound=True\n");

@@ -1,5 +1,6 @@
 #include "services/music.h"
 
+#include "platform/form.h"
 #include "platform/formtimer.h"
 #include "platform/midiplayer.h"
 #include "platform/programfolder.h"
@@ -8,7 +9,6 @@
 #include "stderrcapture.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -180,16 +180,22 @@ void MusicTest::CheckRunsInsideAModalLoop()
     // A modal window runs its own event loop; the music timer goes on ticking inside it.
     MusicFixture music;
     StartMusic(music.Control());
-    QEventLoop modal;
+    Form dialog;
+    dialog.resize(100, 60);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (music.MusicTrack == 1) modal.quit();
+        if (music.MusicTrack == 1) dialog.hide();
     });
     poll.start(20);
-    QTimer::singleShot(5000, &modal, [&] { modal.exit(1); });  // watchdog
-    QCOMPARE(modal.exec(), 0);
+    bool timedOut = false;
+    QTimer::singleShot(5000, &dialog, [&] {  // watchdog
+        timedOut = true;
+        dialog.hide();
+    });
+    dialog.ShowModal();
+    QVERIFY2(!timedOut, "the end-of-track check did not run while the modal window was open");
     QCOMPARE(music.Loaded(), music.Track(1));
 }
 
-QTEST_GUILESS_MAIN(MusicTest)
+QTEST_MAIN(MusicTest)
 #include "tst_music.moc"

@@ -206,7 +206,9 @@ void RemovalTest::OnlyTheRowOfFiveVanishes()
     QCOMPARE(Lines(t.host.TakeLog(), {"vanish"}),
              QString("vanish 45 f1 | vanish 35 f1 | vanish 65 f1 | vanish 75 f1 | vanish 55 f1"));
     t.host.RunFor(16 * 25);
-    QCOMPARE(Lines(t.host.TakeLog(), {"vanish"}).count("f17"), 5);
+    const auto log = t.host.TakeLog();
+    QCOMPARE(Lines(log, {"vanish"}).count("f17"), 5);
+    QCOMPARE(Lines(log, {"on timScore", "effect"}), QString("on timScore"));  // sound off: the count-up, no effect
     t.host.RunFor(25);  // tick 18: no frame, the tiles, then the model
     QCOMPARE(Lines(t.host.TakeLog(), {"vanish", "tile", "off timDisappear"}),
              QString("tile 45 | tile 35 | tile 65 | tile 75 | tile 55 | off timDisappear"));

@@ -14,7 +14,7 @@ constexpr int TransparentIndex = 255;
 bool BuildIndices(const QImage& img, std::vector<GifByteType>& indices, GifColorType (&palette)[256])
 {
     const int w = img.width(), h = img.height();
-    indices.assign(static_cast<size_t>(w) * h, TransparentIndex);
+    indices.assign(static_cast<size_t>(w) * static_cast<size_t>(h), TransparentIndex);
     QHash<QRgb, int> exact;
     bool fits = true;
     for (int y = 0; y < h && fits; ++y) {
@@ -29,7 +29,7 @@ bool BuildIndices(const QImage& img, std::vector<GifByteType>& indices, GifColor
                 palette[it.value()] = {static_cast<GifByteType>(qRed(c)), static_cast<GifByteType>(qGreen(c)),
                                        static_cast<GifByteType>(qBlue(c))};
             }
-            indices[static_cast<size_t>(y) * w + x] = static_cast<GifByteType>(it.value());
+            indices[static_cast<size_t>(y * w + x)] = static_cast<GifByteType>(it.value());
         }
     }
     if (fits) return true;
@@ -38,7 +38,7 @@ bool BuildIndices(const QImage& img, std::vector<GifByteType>& indices, GifColor
     for (int y = 0; y < h; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            const size_t i = static_cast<size_t>(y) * w + x;
+            const size_t i = static_cast<size_t>(y * w + x);
             r[i] = static_cast<GifByteType>(qRed(line[x]));
             g[i] = static_cast<GifByteType>(qGreen(line[x]));
             b[i] = static_cast<GifByteType>(qBlue(line[x]));
@@ -51,7 +51,7 @@ bool BuildIndices(const QImage& img, std::vector<GifByteType>& indices, GifColor
     for (int y = 0; y < h; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         for (int x = 0; x < w; ++x)
-            if (qAlpha(line[x]) == 0) indices[static_cast<size_t>(y) * w + x] = TransparentIndex;
+            if (qAlpha(line[x]) == 0) indices[static_cast<size_t>(y * w + x)] = TransparentIndex;
     }
     return true;
 }
@@ -88,7 +88,7 @@ bool WriteGif(const QImage& image, const QString& path, QString* error)
     ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) != GIF_ERROR;
     ok = ok && EGifPutImageDesc(gif, 0, 0, img.width(), img.height(), false, nullptr) != GIF_ERROR;
     for (int y = 0; ok && y < img.height(); ++y)
-        ok = EGifPutLine(gif, indices.data() + static_cast<size_t>(y) * img.width(), img.width()) != GIF_ERROR;
+        ok = EGifPutLine(gif, indices.data() + static_cast<size_t>(y * img.width()), img.width()) != GIF_ERROR;
     if (!ok) *error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromLatin1(GifErrorString(gif->Error)));
     if (EGifCloseFile(gif, &code) == GIF_ERROR && ok) {
         *error = QStringLiteral("cannot finish %1: %2").arg(path, QString::fromLatin1(GifErrorString(code)));

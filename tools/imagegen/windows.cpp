@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include "mainwindow/links.h"
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -23,8 +24,8 @@ const QString Product = QStringLiteral("Vantorix");
 const QColor Ink(24, 36, 70);          // dark navy words
 const QColor PanelFace(214, 220, 232);  // the light steel of panels
 // The addresses shown in the options panel; the main window's links open the same ones.
-const QString WebAddress = QStringLiteral("www.vantorix.example");
-const QString MailAddress = QStringLiteral("support@vantorix.example");
+const QString WebAddress = QString::fromLatin1(WebSiteText);
+const QString MailAddress = QString::fromLatin1(SupportMailAddress);
 
 // The main window's face colour at a row, so that the face picture continues the background.
 QColor MainBackdrop(int y)
@@ -55,7 +56,7 @@ void PaintWeave(QPainter& p, const QRect& r, QColor base)
     p.restore();
 }
 
-void PaintCaption(QPainter& p, const QRect& r, const QString& text, int flags = Qt::AlignLeft | Qt::AlignVCenter,
+void PaintCaption(QPainter& p, const QRect& r, const QString& text, int flags = static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter),
                   double pixels = 13)
 {
     PaintText(p, r, text, ArialPixels(pixels, true), Ink, QColor(255, 255, 255, 160), flags);
