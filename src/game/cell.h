@@ -47,10 +47,10 @@ constexpr bool IsMovable(CellValue v) { return IsBall(v) || IsBomb(v); }
 // The 9 x 9 board, indexed (x, y) from 1 to 9 like a cell code; row and column 0 are unused.
 class BoardGrid {
 public:
-    CellValue& operator()(int x, int y) { return cells_[Index(x)][Index(y)]; }
-    CellValue operator()(int x, int y) const { return cells_[Index(x)][Index(y)]; }
-    CellValue& operator[](CellCode code) { return (*this)(CellX(code), CellY(code)); }
-    CellValue operator[](CellCode code) const { return (*this)(CellX(code), CellY(code)); }
+    CellValue& operator()(int x, int y) { return cells_[Slot(x)][Slot(y)]; }
+    CellValue operator()(int x, int y) const { return cells_[Slot(x)][Slot(y)]; }
+    CellValue& operator[](CellCode code) { return cells_[Slot(CellX(code))][Slot(CellY(code))]; }
+    CellValue operator[](CellCode code) const { return cells_[Slot(CellX(code))][Slot(CellY(code))]; }
 
     void Clear() { cells_ = {}; }
     int CountEmpty() const;
@@ -58,8 +58,7 @@ public:
     friend bool operator==(const BoardGrid&, const BoardGrid&) = default;
 
 private:
-    static constexpr std::size_t Index(int i) { return static_cast<std::size_t>(i); }
-
+    static constexpr std::size_t Slot(int xOrY) { return static_cast<std::size_t>(xOrY); }
     std::array<std::array<CellValue, BoardSize + 1>, BoardSize + 1> cells_{};
 };
 

@@ -45,8 +45,8 @@ void DrawBoard(const MainSurfaces& surfaces, const GameState& game, const BallSk
 void DrawNextBalls(const MainSurfaces& surfaces, const GameState& game)
 {
     surfaces.picNext.Clear();
-    for (int i = 1; i <= 3; ++i) {
-        const SheetCell c = CellOfValue(game.NextBalls[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 1; i <= 3; ++i) {
+        const SheetCell c = CellOfValue(game.NextBalls[i]);
         if (c.row == 0) continue;
         DrawSprite(surfaces.picNext, static_cast<std::int16_t>((i - 1) * CellSize), 0, CellSize, CellSize,
                    surfaces.picBall, c.row, c.column, CellSize, PreviewKey);

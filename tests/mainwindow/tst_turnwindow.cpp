@@ -14,7 +14,6 @@
 
 #include <QTest>
 
-#include <array>
 #include <string_view>
 
 namespace {
@@ -56,21 +55,6 @@ bool DrawnBoardMatchesTheModel(frmMain& window)
     const QImage shown = window.picMain->Image().copy();
     window.DrawBoard();
     return shown == window.picMain->Image();
-}
-
-// Puts three dropped balls on the board as the drop does and starts timNewThree on them.
-void StartDrop(frmMain& window, std::array<CellCode, 3> cells, std::array<CellValue, 3> values)
-{
-    GameState& game = window.Game();
-    for (std::size_t i = 0; i < 3; ++i) {
-        game.DroppedCells[i + 1] = cells[i];
-        game.NextBalls[i + 1] = values[i];
-        game.Board[cells[i]] = values[i];
-    }
-    game.FreeCells = static_cast<std::int16_t>(game.Board.CountEmpty());
-    window.DisableBoard();
-    window.Turn().DropIndex = 1;
-    window.timNewThree->SetEnabled(true);
 }
 
 bool AnyTurnTimerOn(frmMain& window)
@@ -250,19 +234,10 @@ void TurnWindowTest::ClosingDuringTheDropCheckSavesOnceAndEndsTheTurn()
     ProgramFolderFixture folder;
     folder.CopyStrips();
     // The first and the third dropped ball each complete a row.
-    auto window = Open(folder,
-                       "2222....."
-                       "........."
-                       "........."
-                       "........."
-                       "........."
-                       "........."
-                       "........."
-                       "........."
-                       ".....6666");
+    auto window = Open(folder, TwoGaps);
     QVERIFY(window);
     GameState& game = window->Game();
-    StartDrop(*window, {51, 12, 59}, {2, 4, 6});
+    StartDrop(game, window->Turn(), *window, {51, 12, 59}, {2, 4, 6});
 
     // Closed while the first row vanishes, at its fifth frame.
     connect(window->timDisappear, &FormTimer::Timer, window.get(), [&] {
@@ -287,19 +262,10 @@ void TurnWindowTest::NewGameEndsTheDropCheckWait()
 {
     ProgramFolderFixture folder;
     folder.CopyStrips();
-    auto window = Open(folder,
-                       "2222....."
-                       "........."
-                       "........."
-                       "........."
-                       "........."
-                       "........."
-                       "........."
-                       "........."
-                       ".........");
+    auto window = Open(folder, TwoGaps);
     QVERIFY(window);
     GameState& game = window->Game();
-    StartDrop(*window, {51, 19, 99}, {2, 4, 5});
+    StartDrop(game, window->Turn(), *window, {51, 19, 88}, {2, 4, 5});
 
     // A new game while the first dropped ball's row vanishes.
     bool started = false;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "game/gamestate.h"
+#include "game/turnhost.h"
 
+#include <array>
 #include <string_view>
 
 // Reads a board drawn as nine rows of nine characters, top row first:
@@ -45,3 +47,44 @@ inline GameState BoardFrom(std::string_view rows)
     LoadBoard(game, rows);
     return game;
 }
+
+// Puts three dropped balls on the board as the drop does, takes board input away and has the
+// host start timNewThree on them, as the end of a move hands them over.
+inline void StartDrop(GameState& game, TurnState& turn, TurnHost& host, std::array<CellCode, 3> cells,
+                      std::array<CellValue, 3> values)
+{
+    for (std::size_t i = 0; i < 3; ++i) {
+        game.DroppedCells[i + 1] = cells[i];
+        game.NextBalls[i + 1] = values[i];
+        game.Board[cells[i]] = values[i];
+    }
+    game.FreeCells = static_cast<std::int16_t>(game.Board.CountEmpty());
+    host.DisableBoard();
+    turn.DropIndex = 1;
+    host.SetTimerEnabled(TurnTimer::timNewThree, true);
+}
+
+// Row 1 holds four 2s at x = 1..4 and row 9 four 6s at x = 6..9: a 2 dropped on (5, 1) and a 6 on
+// (5, 9) each complete a row.
+inline constexpr const char* TwoGaps =
+    "2222....."
+    "........."
+    "........."
+    "........."
+    "........."
+    "........."
+    "........."
+    "........."
+    ".....6666";
+
+// A single ball of colour 1 in the middle of the board, at (5, 5).
+inline constexpr const char* Lone =
+    "........."
+    "........."
+    "........."
+    "........."
+    "....1...."
+    "........."
+    "........."
+    "........."
+    ".........";

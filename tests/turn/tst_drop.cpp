@@ -6,43 +6,14 @@
 
 namespace {
 
-// Puts the three dropped balls on the board as the drop does and starts timNewThree.
+// The drop handed over as the move's end does, with the log of the set-up cleared.
 void StartDrop(TurnFixture& t, std::array<CellCode, 3> cells, std::array<CellValue, 3> values)
 {
-    for (std::size_t i = 0; i < 3; ++i) {
-        t.game.DroppedCells[i + 1] = cells[i];
-        t.game.NextBalls[i + 1] = values[i];
-        t.game.Board[cells[i]] = values[i];
-    }
-    t.game.FreeCells = static_cast<std::int16_t>(t.game.Board.CountEmpty());
-    t.host.BoardEnabled = false;
-    t.turn.DropIndex = 1;
-    t.host.SetTimerEnabled(TurnTimer::timNewThree, true);
+    StartDrop(t.game, t.turn, t.host, cells, values);
     t.host.TakeLog();
 }
 
-constexpr const char* Empty =
-    "........."
-    "........."
-    "........."
-    "........."
-    "........."
-    "........."
-    "........."
-    "........."
-    ".........";
-
-// Row 1 holds four 2s at x = 1..4 and row 9 four 6s at x = 6..9.
-constexpr const char* TwoGaps =
-    "2222....."
-    "........."
-    "........."
-    "........."
-    "........."
-    "........."
-    "........."
-    "........."
-    ".....6666";
+const std::string Empty(81, '.');
 
 }  // namespace
 

@@ -6,17 +6,6 @@
 
 namespace {
 
-constexpr const char* Lone =
-    "........."
-    "........."
-    "........."
-    "........."
-    "....1...."
-    "........."
-    "........."
-    "........."
-    ".........";
-
 // Moving the 3 at (9, 1) to (5, 4) completes the column of five 3s at x = 5.
 constexpr const char* AlmostRow =
     "........3"
