@@ -1,10 +1,12 @@
 #include "scores/upload.h"
 
-#include "scores/toptext.h"
 #include "scores/topfile.h"
 #include "scores/topname.h"
+#include "scores/toptext.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -124,21 +126,32 @@ UploadOutcome UpLoadScores(const std::filesystem::path& dataFolder, std::string_
     // The address as it was when the upload started goes with every entry.
     const std::string sentAddress(address);
     const std::string base(serverBase);
-    outcome.Written = RewriteTopList(dataFolder, random, clock, [&](TopList& records) {
-        if (progress) progress(2);
-        for (int r = 1; r <= TopRecordCount; ++r) {
-            const auto level = static_cast<std::int16_t>((r - 1) / TopSlotCount + 1);
-            if (setLevel) setLevel(level);
-            TopRecord& record = records[static_cast<std::size_t>(r - 1)];
-            if (!record.Uploaded && outcome.FailedRecord == 0) {
-                if (post(BuildUploadUrl(base, level, record, sentAddress))) {
-                    record.Uploaded = true;
-                    ++outcome.Sent;
-                } else {
-                    outcome.FailedRecord = r;
-                }
-            }
-            if (progress) progress(static_cast<std::int16_t>(r + 2));
+
+    // The requests run on a reading of the file, before the rewrite locks it: a slow server keeps
+    // no other copy of the game waiting for the file.
+    const TopList records = ReadTopList(dataFolder, random, clock);
+    if (progress) progress(2);
+    std::vector<std::pair<std::size_t, TopRecord>> sent;  // where each sent entry was, and the entry
+    for (int r = 1; r <= TopRecordCount; ++r) {
+        const auto level = static_cast<std::int16_t>((r - 1) / TopSlotCount + 1);
+        if (setLevel) setLevel(level);
+        const TopRecord& record = records[static_cast<std::size_t>(r - 1)];
+        if (!record.Uploaded && outcome.FailedRecord == 0) {
+            if (post(BuildUploadUrl(base, level, record, sentAddress))) sent.emplace_back(r - 1, record);
+            else outcome.FailedRecord = r;
+        }
+        if (progress) progress(static_cast<std::int16_t>(r + 2));
+    }
+    outcome.Sent = static_cast<int>(sent.size());
+
+    // Each sent entry is marked where it was, or where another copy of the game has moved it since;
+    // an entry that has left the file meanwhile marks nothing.
+    outcome.Written = RewriteTopList(dataFolder, random, clock, [&](TopList& current) {
+        for (const auto& [at, record] : sent) {
+            TopRecord* match = current[at] == record ? &current[at] : nullptr;
+            for (std::size_t i = 0; !match && i < current.size(); ++i)
+                if (current[i] == record) match = &current[i];
+            if (match) match->Uploaded = true;
         }
     });
     return outcome;

@@ -50,9 +50,10 @@ struct UploadOutcome {
 };
 
 // Sends every unsent entry of the high-score file in record order, one request each, and marks
-// it sent once its request has completed; the file is rewritten once, through the scratch copy.
-// The first request that cannot complete leaves its entry unsent and ends the sending: the
-// records after it are copied unchanged, so a dead server costs one timeout, not one per entry.
+// it sent once its request has completed; the file is then rewritten once, through the scratch
+// copy, and is not locked while the requests run. The first request that cannot complete leaves
+// its entry unsent and ends the sending: the records after it are kept unchanged, so a dead
+// server costs one timeout, not one per entry.
 UploadOutcome UpLoadScores(const std::filesystem::path& dataFolder, std::string_view serverBase,
                            std::string_view address, Random& random, const Clock& clock, const UploadPost& post,
                            const UploadProgress& progress, const UploadLevel& setLevel = {});

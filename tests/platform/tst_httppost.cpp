@@ -22,6 +22,7 @@ private slots:
     void OneRequestObjectServesMany();
     void RefusedPortDoesNotComplete();
     void SilentServerTimesOut();
+    void UnknownHostDoesNotComplete();
     void OtherSchemesAreNotSpoken_data();
     void OtherSchemesAreNotSpoken();
 };
@@ -107,6 +108,15 @@ void HttpPostTest::SilentServerTimesOut()
     QCOMPARE(server.Requests().size(), std::size_t{1});
     // Not a speed measure: a request that waited for an answer forever would never get here.
     QVERIFY(took < std::chrono::seconds(30));
+}
+
+void HttpPostTest::UnknownHostDoesNotComplete()
+{
+    // ".invalid" never resolves; a resolver that does not answer is cut off by the connection timeout.
+    HttpRequest request(HttpTimeouts{500, 800});
+    const HttpReply reply = request.PostWithoutBody("http://scores.vantorix.invalid/vantorix/upload.asp", FormHeader);
+    QVERIFY(!reply.Completed);
+    QVERIFY(!reply.Error.empty());
 }
 
 void HttpPostTest::OtherSchemesAreNotSpoken_data()

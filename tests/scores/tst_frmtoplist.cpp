@@ -312,6 +312,7 @@ void FrmTopListTest::UploadButtonClosesThenOpensTheUploadPage()
     bool windowGoneAtUpload = false;
     bool uploadPage = false;
     bool owned = true;
+    bool addressFirst = false;
     Watchdog dog;
     WhenModal<frmTopList>([&](frmTopList& window) {
         shown = &window;
@@ -321,6 +322,7 @@ void FrmTopListTest::UploadButtonClosesThenOpensTheUploadPage()
                          dialog.childAt(dialog.picSkin[ShowUpLoad]->geometry().bottomRight() - QPoint(2, 2)) ==
                              dialog.picSkin[ShowUpLoad];
             owned = dialog.parentWidget() != nullptr;
+            addressFirst = dialog.focusWidget() == dialog.txtAddress;
             Click(dialog.cmdColse);
         });
         Click(window.cmdUpLoad);
@@ -330,6 +332,7 @@ void FrmTopListTest::UploadButtonClosesThenOpensTheUploadPage()
     QVERIFY(windowGoneAtUpload);
     QVERIFY(uploadPage);
     QVERIFY(!owned);
+    QVERIFY(addressFirst);  // the address box takes the keys first
     QCOMPARE(dialog_.ShowFormType, ShowUpLoad);
     QCOMPARE(playerName_, std::string("Remembered"));
 }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -86,6 +87,7 @@ private slots:
     void DeadServerLeavesFileWhole_data();
     void DeadServerLeavesFileWhole();
     void UnreadableFileSendsNothing();
+    void AnotherWriterDuringTheRequests();
 
 private:
     // Writes the 48 records: defaults (sent), with unsent entries at the given records (1..48).
@@ -404,6 +406,45 @@ void UploadTest::UnreadableFileSendsNothing()
     QCOMPARE(posts, 0);
     QVERIFY(!outcome.Written);
     QVERIFY(fs::is_directory(data_ / TopFileName));
+}
+
+void UploadTest::AnotherWriterDuringTheRequests()
+{
+    // While the first request is out, another copy of the game enters a new unsent entry at the top
+    // of list 1: the file is free for it, the sent entries are marked where they now lie, and the
+    // newcomer stays unsent for the next upload.
+    WriteList({3, 20});
+    const TopList before = ReadTopList(data_, random_, clock_);
+    TopRecord newcomer = MakeTopRecord("Newcomer", 5000, 100, random_, clock_);
+    int posts = 0;
+    bool otherWriterDone = false;
+    const auto enterNewcomer = [&](TopList& records) {
+        std::move_backward(records.begin(), records.begin() + 7, records.begin() + 8);
+        records[0] = newcomer;
+    };
+    const UploadOutcome outcome = UpLoadScores(data_, "http://s.example", "x", random_, clock_,
+                                               [&](const std::string&) {
+                                                   if (++posts == 1)
+                                                       otherWriterDone =
+                                                           RewriteTopList(data_, random_, clock_, enterNewcomer);
+                                                   return true;
+                                               },
+                                               {});
+    QVERIFY(otherWriterDone);
+    QCOMPARE(outcome.Sent, 2);
+    QVERIFY(outcome.Written);
+    const TopList after = ReadTopList(data_, random_, clock_);
+    QCOMPARE(after[0], newcomer);
+    for (int i = 1; i < 8; ++i) {
+        TopRecord expected = before[static_cast<std::size_t>(i - 1)];
+        expected.Uploaded = true;  // record 3 moved to slot 4 and was marked there
+        QCOMPARE(after[static_cast<std::size_t>(i)], expected);
+    }
+    for (int i = 8; i < TopRecordCount; ++i) {
+        TopRecord expected = before[static_cast<std::size_t>(i)];
+        expected.Uploaded = true;
+        QCOMPARE(after[static_cast<std::size_t>(i)], expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(UploadTest)
