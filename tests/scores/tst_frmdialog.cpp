@@ -8,6 +8,7 @@
 
 #include "platform/label.h"
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -58,6 +59,7 @@ private slots:
     void FaceMatchesTheDesign();
     void ProtocolBringsThePageToTheFront_data();
     void ProtocolBringsThePageToTheFront();
+    void CentredOnTheScreenNotOnItsOwner();
     void NameBoxOffersTheLastConfirmedName();
     void CloseButtonKeepsTheEarlierName();
     void EmptyNameAsksForANameAndStaysOpen_data();
@@ -143,6 +145,27 @@ void FrmDialogTest::ProtocolBringsThePageToTheFront()
     VERIFY_NO_WATCHDOG(dog);
     QCOMPARE(shown, front);
     QCOMPARE(offered, front == 2 ? QString("Ada") : QString());  // only the name page is filled in
+}
+
+void FrmDialogTest::CentredOnTheScreenNotOnItsOwner()
+{
+    // The game over hands the main window in as owner; the dialog still opens in the screen's middle.
+    QWidget owner;
+    owner.setGeometry(10, 10, 200, 150);
+    owner.show();
+    DialogProtocol protocol;
+    MsgProtocol msg;
+    std::string name;
+    Watchdog dog;
+    QPoint shownAt;
+    WhenModal<frmDialog>([&](frmDialog& dialog) {
+        shownAt = dialog.pos();
+        Click(dialog.cmdColse);
+    });
+    QVERIFY(ShowDialog(protocol, name, msg, &owner));
+    VERIFY_NO_WATCHDOG(dog);
+    const QRect area = owner.screen()->availableGeometry();
+    QCOMPARE(shownAt, area.center() - QPoint(305 / 2, 220 / 2));
 }
 
 void FrmDialogTest::NameBoxOffersTheLastConfirmedName()
