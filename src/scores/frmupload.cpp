@@ -1,11 +1,10 @@
 #include "scores/frmupload.h"
 
 #include "platform/surface.h"
+#include "platform/textbox.h"
 #include "scores/frmdialog.h"
 #include "scores/upload.h"
 #include "services/inifile.h"
-
-#include <QLineEdit>
 
 QString ScoreServer(const CIniFile& settingsIni)
 {
@@ -23,7 +22,7 @@ QUrl OnlineListUrl(const CIniFile& settingsIni)
 
 void UpLoadScores(frmDialog& dialog, ScoreUploadContext& context)
 {
-    const std::string address = dialog.txtAddress->text().toStdString();  // UTF-8, as it is now
+    const std::string address = dialog.txtAddress->Text().toStdString();  // UTF-8, as it is now
     const std::string server = ScoreServer(context.SettingsIni).toStdString();
     HttpRequest request(context.Timeouts);
     const std::vector<std::string> headers = {std::string(UploadContentType)};

@@ -1,9 +1,16 @@
 #include "httptestserver.h"
 #include "platform/httppost.h"
 
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <curl/curl.h>
+
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -25,6 +32,7 @@ private slots:
     void UnknownHostDoesNotComplete();
     void OtherSchemesAreNotSpoken_data();
     void OtherSchemesAreNotSpoken();
+    void HttpsChecksTheServersCertificate();
 };
 
 void HttpPostTest::initTestCase()
@@ -61,17 +69,23 @@ void HttpPostTest::AnyStatusCompletes_data()
     QTest::newRow("not found") << 404;
     QTest::newRow("server error") << 500;
     QTest::newRow("redirect is not followed") << 302;
+    QTest::newRow("moved for good, not followed") << 301;
+    QTest::newRow("temporary redirect, not followed") << 307;
 }
 
 void HttpPostTest::AnyStatusCompletes()
 {
     QFETCH(int, status);
     HttpTestServer server(HttpTestServer::Mode::Answer, status);
+    // Every reply points elsewhere on the same server: a followed redirect would be a second request.
+    server.SetLocation(server.Base() + "/elsewhere");
     HttpRequest request;
     const HttpReply reply = request.PostWithoutBody(server.Base() + "/x", FormHeader);
     QVERIFY(reply.Completed);
     QCOMPARE(reply.Status, static_cast<long>(status));
-    QCOMPARE(server.Requests().size(), std::size_t{1});
+    const auto requests = server.Requests();
+    QCOMPARE(requests.size(), std::size_t{1});
+    QCOMPARE(requests[0].Path, std::string("/x"));
 }
 
 void HttpPostTest::OneRequestObjectServesMany()
@@ -132,6 +146,45 @@ void HttpPostTest::OtherSchemesAreNotSpoken()
     QFETCH(QString, url);
     HttpRequest request;
     QVERIFY(!request.PostWithoutBody(url.toStdString(), FormHeader).Completed);
+}
+
+void HttpPostTest::HttpsChecksTheServersCertificate()
+{
+    // A TLS server with a self-signed certificate that no trusted authority signed: the request
+    // must stop at the certificate check instead of sending the scores to whoever answers.
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (openssl.isEmpty()) QSKIP("openssl is not installed: no TLS server to test against");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString key = dir.filePath(QStringLiteral("key.pem"));
+    const QString cert = dir.filePath(QStringLiteral("cert.pem"));
+    QProcess make;
+    make.start(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                         "-keyout", key, "-out", cert, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                         "subjectAltName=IP:127.0.0.1"});
+    QVERIFY(make.waitForFinished(20000));
+    QCOMPARE(make.exitCode(), 0);
+
+    const std::uint16_t port = HttpTestServer::RefusedPort();
+    QProcess server;
+    server.start(openssl, {"s_server", "-quiet", "-www", "-accept", QStringLiteral("127.0.0.1:%1").arg(port),
+                           "-cert", cert, "-key", key});
+    QVERIFY(server.waitForStarted(5000));
+    const auto stopServer = qScopeGuard([&server] {
+        server.kill();
+        server.waitForFinished(5000);
+    });
+
+    // Waits for the server to listen: until then the request is refused.
+    HttpRequest request(HttpTimeouts{2000, 3000});
+    const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/vantorix/upload.asp?level=1";
+    HttpReply reply = request.PostWithoutBody(url, FormHeader);
+    for (int tries = 0; tries < 100 && reply.Error == curl_easy_strerror(CURLE_COULDNT_CONNECT); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        reply = request.PostWithoutBody(url, FormHeader);
+    }
+    QVERIFY(!reply.Completed);
+    QCOMPARE(reply.Error, std::string(curl_easy_strerror(CURLE_PEER_FAILED_VERIFICATION)));
 }
 
 QTEST_GUILESS_MAIN(HttpPostTest)

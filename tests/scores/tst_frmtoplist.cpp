@@ -4,9 +4,11 @@
 #include "base/random.h"
 #include "modaldriver.h"
 #include "platform/imagecontrol.h"
+#include "platform/label.h"
 #include "platform/shellopen.h"
 #include "platform/surface.h"
 #include "platform/systemcolor.h"
+#include "platform/textbox.h"
 #include "render/pictures.h"
 #include "scores/frmdialog.h"
 #include "scores/frmtoplist.h"
@@ -19,8 +21,6 @@
 
 #include <QDate>
 #include <QFile>
-#include "platform/label.h"
-#include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -352,7 +352,7 @@ void FrmTopListTest::UploadPageSendsToTheServerOfTheSettings()
     std::int16_t lastLevel = 0;
     QColor barEnd;
     WhenModal<frmDialog>([&](frmDialog& dialog) {
-        dialog.txtAddress->setText(QStringLiteral("Köln & Co"));
+        dialog.txtAddress->SetText(QStringLiteral("Köln & Co"));
         Click(dialog.cmdUp);
         lastLevel = dialog.upGameLevel;
         barEnd = dialog.picProcess->Image().pixelColor(dialog.picProcess->width() - 1, 5);

@@ -95,6 +95,12 @@ public:
     std::uint16_t Port() const { return port_; }
     std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
     void SetStatus(int status) { status_ = status; }
+    // A "Location" header for every reply from now on, as a redirecting server sends it.
+    void SetLocation(const std::string& location)
+    {
+        std::lock_guard lock(mutex_);
+        location_ = location;
+    }
 
     std::vector<RecordedRequest> Requests() const
     {
@@ -166,13 +172,16 @@ private:
                 if (!Receive(client, data)) return true;
             request.Body = data.substr(0, bodyLength);
             data.erase(0, bodyLength);
+            std::string location;
             {
                 std::lock_guard lock(mutex_);
                 requests_.push_back(request);
+                location = location_;
             }
             if (mode_ == Mode::Silent) return false;
-            const std::string reply = "HTTP/1.1 " + std::to_string(status_.load()) +
-                                      " Test\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n\r\nok";
+            std::string reply = "HTTP/1.1 " + std::to_string(status_.load()) + " Test\r\n";
+            if (!location.empty()) reply += "Location: " + location + "\r\n";
+            reply += "Content-Type: text/plain\r\nContent-Length: 2\r\n\r\nok";
             if (::send(client, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) return true;
         }
     }
@@ -224,4 +233,5 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::vector<RecordedRequest> requests_;
+    std::string location_;
 };
