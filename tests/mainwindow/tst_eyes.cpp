@@ -2,11 +2,14 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/programstate.h"
 #include "fixedclock.h"
+#include "modaldriver.h"
 #include "platform/formtimer.h"
 #include "platform/imagecontrol.h"
 #include "platform/programfolder.h"
 #include "platform/surface.h"
 #include "render/pictures.h"
+#include "controls/buttonex.h"
+#include "services/frmmsg.h"
 
 #include <QCursor>
 #include <QSignalSpy>
@@ -25,6 +28,8 @@ private slots:
     void FollowsPixelByPixelThenJumpsToTheRim();
     void PupilsFollowTheRealPointer();
     void StillPointerMovesNothing();
+    void PupilsFollowWhileMinimisedOrUnderAModalBox_data();
+    void PupilsFollowWhileMinimisedOrUnderAModalBox();
 };
 
 void EyesTest::LeftEyeLooksAtThePointer_data()
@@ -161,6 +166,45 @@ void EyesTest::StillPointerMovesNothing()
     QCursor::setPos(w.FaceCorner() + QPoint(-400, 10));
     QTRY_VERIFY(w.window.imgEye[0]->pos() != left);
     QTRY_VERIFY(paints > 0);
+}
+
+void EyesTest::PupilsFollowWhileMinimisedOrUnderAModalBox_data()
+{
+    QTest::addColumn<bool>("underModalBox");
+    QTest::newRow("minimised") << false;
+    QTest::newRow("message box open") << true;
+}
+
+void EyesTest::PupilsFollowWhileMinimisedOrUnderAModalBox()
+{
+    QFETCH(bool, underModalBox);
+    EyesWindow w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    const QPoint face = w.FaceCorner();
+    QCursor::setPos(face + QPoint(52 + 100, 81));
+    QTRY_COMPARE(w.window.imgEye[0]->pos(), QPoint(60, 81));  // looking right
+
+    // The pointer goes far to the left while the window cannot be seen or takes no input.
+    bool followed = false;
+    const auto lookLeft = [&] {
+        QCursor::setPos(face + QPoint(52 - 100, 81));
+        followed = QTest::qWaitFor([&] { return w.window.imgEye[0]->pos() == QPoint(44, 81); }, 2000);
+    };
+    if (underModalBox) {
+        MsgProtocol msg;
+        WhenModal<frmMsg>([&](frmMsg& box) {
+            lookLeft();
+            QTest::mouseClick(box.cmdYesNo[2], Qt::LeftButton, {}, box.cmdYesNo[2]->rect().center());
+        });
+        Watchdog dog;
+        ShowMsg(msg, &w.window, false, 52, QStringLiteral("Game over!"));
+        VERIFY_NO_WATCHDOG(dog);
+    } else {
+        w.window.showMinimized();
+        QTRY_VERIFY(w.window.isMinimized());
+        lookLeft();
+    }
+    QVERIFY2(followed, "the left pupil did not turn to the pointer");
 }
 
 QTEST_MAIN(EyesTest)
