@@ -69,16 +69,21 @@ private slots:
 void QuitTest::QuitSignalSavesTheGame_data()
 {
     QTest::addColumn<int>("signalNumber");
-    QTest::newRow("SIGTERM") << SIGTERM;
-    QTest::newRow("SIGHUP") << SIGHUP;
-    QTest::newRow("SIGINT") << SIGINT;
+    QTest::addColumn<bool>("music");
+    QTest::newRow("SIGTERM") << SIGTERM << false;
+    QTest::newRow("SIGHUP") << SIGHUP << false;
+    QTest::newRow("SIGINT") << SIGINT << false;
+    // With the music playing, the player and the sound device close with the program: no crash, no hang.
+    QTest::newRow("SIGTERM with the music on") << SIGTERM << true;
 }
 
 void QuitTest::QuitSignalSavesTheGame()
 {
     QFETCH(int, signalNumber);
+    QFETCH(bool, music);
     const GameFolder folder;
-    folder.Write("data/set.ini", "[Settings]\r\nAutoSave=True\r\n");
+    folder.Write("data/set.ini", music ? "[Settings]\r\nAutoSave=True\r\nBackgroundMusic=True\r\n"
+                                       : "[Settings]\r\nAutoSave=True\r\n");
     const SavedGame saved = TwentyBalls();
     QVERIFY(WriteSavedGame(folder.Path("data/s.sav").toStdString(), saved));
     // Scratch copies of a save killed before its rename: start-up removes them.

@@ -44,6 +44,8 @@ private slots:
     void UnplayableFileIsToldOnceAndPlaysNothing_data();
     void UnplayableFileIsToldOnceAndPlaysNothing();
     void NoSoundfontIsToldOnce();
+    void GameTracksPlay_data();
+    void GameTracksPlay();
     void DestroyedWhilePlaying();
     void SharesTheDeviceWithTheEffects();
 
@@ -175,6 +177,32 @@ void MidiPlayerTest::NoSoundfontIsToldOnce()
     QVERIFY(!player.IsLoaded());
     QCOMPARE(told.count('\n'), 1);
     QVERIFY2(told.contains("soundfont"), told.constData());
+}
+
+void MidiPlayerTest::GameTracksPlay_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("track 0") << "0.mid";
+    QTest::newRow("track 1") << "1.mid";
+}
+
+void MidiPlayerTest::GameTracksPlay()
+{
+    // The generated tracks of the game itself: whole files that the player takes and plays.
+    QFETCH(QString, name);
+    const QString track = qEnvironmentVariable("VANTORIX_RUNTIME_DIR") + QStringLiteral("/Sounds/") + name;
+    QFile file(track);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(track));
+    const QByteArray data = file.readAll();
+    QVERIFY(Ticks(std::vector<std::uint8_t>(data.begin(), data.end())) > 0);
+    MidiPlayer player;
+    StderrCapture capture;
+    player.SetFileName(track);
+    QVERIFY(player.IsLoaded());
+    QTRY_VERIFY_WITH_TIMEOUT(player.Position() > 0, 3000);
+    QVERIFY(player.IsPlaying());
+    const QByteArray told = capture.Text();
+    QVERIFY2(told.isEmpty(), told.constData());
 }
 
 void MidiPlayerTest::DestroyedWhilePlaying()

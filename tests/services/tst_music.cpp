@@ -9,15 +9,18 @@
 #include "stderrcapture.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 namespace {
 
-// Track 0 lasts one second and track 1 a second and a half, so each is known by its length.
+// Track 0 lasts half a second and track 1 three quarters (two and three quarter notes at 240 a
+// minute), so each is known by its length in ticks and the tests wait on little real time.
 constexpr double Track0Ticks = 2 * 480;
 constexpr double Track1Ticks = 3 * 480;
+constexpr int TestTempo = 240;
 
 // A program folder of its own with the two short tracks, the sound state and the music timer
 // wired to the end-of-track check as the main window wires it.
@@ -27,8 +30,8 @@ public:
     {
         SetProgramFolder(dir_.path());
         QDir().mkpath(dir_.filePath("Sounds"));
-        if (track0) WriteShortTrack(dir_.filePath("Sounds/0.mid"), 2, 72);
-        if (track1) WriteShortTrack(dir_.filePath("Sounds/1.mid"), 3, 65);
+        if (track0) WriteShortTrack(dir_.filePath("Sounds/0.mid"), 2, 72, TestTempo);
+        if (track1) WriteShortTrack(dir_.filePath("Sounds/1.mid"), 3, 65, TestTempo);
         QObject::connect(&timMusic, &FormTimer::Timer, [this] { CheckMusicEnd(Control()); });
     }
     ~MusicFixture() { SetProgramFolder({}); }
@@ -121,8 +124,9 @@ void MusicTest::MusicOffLoadsNothing()
 {
     // Even with the timer running, as the window's design once had it, no track is loaded.
     MusicFixture music;
+    QSignalSpy checks(&music.timMusic, &FormTimer::Timer);
     music.timMusic.SetEnabled(true);
-    QTest::qWait(1300);
+    QTRY_VERIFY_WITH_TIMEOUT(checks.count() >= 2, 3000);
     QVERIFY(!music.Module.HasMusicPlayer());
     QCOMPARE(int(music.MusicTrack), 0);
 }
@@ -164,7 +168,8 @@ void MusicTest::MissingTrackLeavesTheGameSilent()
     QVERIFY(music.BackgroundMusic);
     QTRY_COMPARE_WITH_TIMEOUT(int(music.MusicTrack), silentTrack, 5000);
     QVERIFY(!music.Player().IsLoaded());
-    QTest::qWait(1300);  // three checks more: nothing further is tried
+    QSignalSpy checks(&music.timMusic, &FormTimer::Timer);
+    QTRY_VERIFY_WITH_TIMEOUT(checks.count() >= 2, 3000);  // two checks more: nothing further is tried
     QCOMPARE(int(music.MusicTrack), silentTrack);
     QVERIFY(!music.Player().IsPlaying());
     QVERIFY(music.timMusic.Enabled());
