@@ -32,6 +32,8 @@ int main(int argc, char* argv[])
     if (!failure.isEmpty()) {
         // Without its ball sheet the game cannot draw a board: say which file is wanting and stop.
         std::fprintf(stderr, "vantorix: %s\n", qPrintable(failure));
+        // A quit signal while the box is up ends the program as the box's button does.
+        QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &app, [] { QApplication::exit(1); });
         QMessageBox::critical(nullptr, QStringLiteral("Vantorix"), failure);
         return 1;
     }
