@@ -32,17 +32,20 @@ int main(int argc, char* argv[])
     if (!failure.isEmpty()) {
         // Without its ball sheet the game cannot draw a board: say which file is wanting and stop.
         std::fprintf(stderr, "vantorix: %s\n", qPrintable(failure));
+        // A quit signal while the box is up ends the program as the box's button does.
+        QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &app, [] { QApplication::exit(1); });
         QMessageBox::critical(nullptr, QStringLiteral("Vantorix"), failure);
         return 1;
     }
-    // A quit signal and the session manager's end of the session close the game as its close
-    // button does: the closing step once, then status 0.
+    // A quit signal closes the game as its close button does: the closing step once, then status 0.
+    // The session manager's end of the session arrives as the toolkit's quit, which closes the
+    // window and so runs the same step; its request to commit data may come without an end of the
+    // session (a checkpoint, a log-out cancelled), so it must not end the game.
     const auto closeAndQuit = [&window] {
         window.CloseStep();
         QApplication::exit(0);
     };
     QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &window, closeAndQuit);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, closeAndQuit);
     window.show();
     return QApplication::exec();
 }

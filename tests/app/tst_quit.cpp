@@ -1,5 +1,6 @@
 // The real executable on the offscreen platform: a quit signal saves the running game and ends the
-// program with status 0; with no display the program says so in one line and ends with status 1.
+// program with status 0; with no display the program says so in one line and ends with status 1, and
+// a quit signal also ends the notice of a missing picture.
 
 #include "game/savedgame.h"
 #include "platform/displaycheck.h"
@@ -64,6 +65,7 @@ private slots:
     void QuitSignalSavesTheGame_data();
     void QuitSignalSavesTheGame();
     void NoDisplayIsSaidInOneLine();
+    void QuitSignalEndsTheMissingPictureNotice();
 };
 
 void QuitTest::QuitSignalSavesTheGame_data()
@@ -125,6 +127,23 @@ void QuitTest::NoDisplayIsSaidInOneLine()
     QCOMPARE(game.exitCode(), 1);
     QCOMPARE(game.readAllStandardError(), QByteArray(NoDisplayMessage) + '\n');
     QVERIFY(!QFile::exists(folder.Path("data/toplist.txt")));
+}
+
+void QuitTest::QuitSignalEndsTheMissingPictureNotice()
+{
+    const GameFolder folder;
+    QVERIFY(QFile::remove(folder.Path("Image")));
+    QVERIFY(QDir().mkdir(folder.Path("Image")));  // no ball sheet: the game says so in a box
+    QProcess game;
+    game.start(folder.Path("vantorix"), {});
+    QVERIFY(game.waitForStarted(10000));
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += game.readAllStandardError()).contains("mainball1.bmp is missing"), 20000);
+    QTest::qWait(500);  // the box is up
+    QCOMPARE(::kill(static_cast<pid_t>(game.processId()), SIGTERM), 0);
+    QVERIFY2(game.waitForFinished(10000), "the notice stayed up after the signal");
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.exitCode(), 1);
 }
 
 QTEST_GUILESS_MAIN(QuitTest)

@@ -6,9 +6,12 @@
 
 #include <QByteArrayList>
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -36,6 +39,21 @@ bool KeepsOtherLines(const QByteArray& before, const QByteArray& after)
     const qsizetype oldChanged = old.size() - front - back;
     const qsizetype newChanged = now.size() - front - back;
     return oldChanged <= 1 && newChanged <= 2 && newChanged >= oldChanged;
+}
+
+// The lines of a UTF-16 file (after its mark) as UTF-8, or nothing when the text does not come back
+// byte for byte from its decoding: a lone surrogate or an odd last byte cannot be kept by a rewrite.
+std::optional<QByteArray> Utf16AsUtf8(const QByteArray& bytes)
+{
+    const bool little = bytes.startsWith("\xFF\xFE");
+    if (!little && !bytes.startsWith("\xFE\xFF")) return std::nullopt;
+    const auto encoding = little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+    const QByteArray body = bytes.mid(2);
+    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+    const QString text = decoder.decode(body);
+    QStringEncoder encoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+    if (decoder.hasError() || QByteArray(encoder.encode(text)) != body) return std::nullopt;
+    return text.toUtf8();
 }
 
 QByteArray ReadAll(const QString& path)
@@ -72,6 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(ReadProfileString(path, section, key, 1 << 20) == value);
     const bool utf16 = before.startsWith("\xFF\xFE") || before.startsWith("\xFE\xFF");
     if (!utf16) FUZZ_CHECK(KeepsOtherLines(before, after));
+    // A UTF-16 file keeps its form and its other lines, compared as text.
+    const auto textBefore = Utf16AsUtf8(before);
+    if (textBefore) {
+        FUZZ_CHECK(after.left(2) == before.left(2));
+        const auto textAfter = Utf16AsUtf8(after);
+        FUZZ_CHECK(textAfter && KeepsOtherLines(*textBefore, *textAfter));
+    }
 
     // Written once more with the same value, the file stays as it is.
     FUZZ_CHECK(WriteProfileString(path, section, key, value));

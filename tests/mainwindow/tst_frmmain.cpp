@@ -233,8 +233,8 @@ void FrmMainTest::SavesOnlyWithMoreThanThreeFreeCells()
 
 void FrmMainTest::CloseButtonAndWindowCloseWriteTheSameFile()
 {
-    QByteArray files[2];
-    for (int way = 0; way < 2; ++way) {
+    QByteArray files[3];
+    for (int way = 0; way < 3; ++way) {
         ProgramFolderFixture folder;
         folder.WriteSettings("[Settings]\nAutoSave=True\n");
         folder.WriteSavedGame(BoardWithFreeCells(40, 250, 600));
@@ -250,8 +250,13 @@ void FrmMainTest::CloseButtonAndWindowCloseWriteTheSameFile()
         clock.Set(clock.Now() + 60.0 / 86400.0);
         if (way == 0) {
             QTest::mouseClick(window.cmdColse, Qt::LeftButton, {}, QPoint(10, 9));
-        } else {
+        } else if (way == 1) {
             window.close();
+        } else {
+            // The session manager ends the session: the toolkit sends the application a quit event.
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(qApp, &quit);
+            QVERIFY(!window.isVisible());
         }
         files[way] = folder.ReadFile("data/s.sav");
         const auto saved = SavedOnDisk(folder);
@@ -266,6 +271,7 @@ void FrmMainTest::CloseButtonAndWindowCloseWriteTheSameFile()
     }
     QCOMPARE(files[0].size(), 87);
     QCOMPARE(files[0], files[1]);
+    QCOMPARE(files[0], files[2]);
 }
 
 void FrmMainTest::SavedGameIgnoredWithSavingOff()
