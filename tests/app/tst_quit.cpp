@@ -1,6 +1,7 @@
 // The real executable on the offscreen platform: a quit signal saves the running game and ends the
 // program with status 0; with no display the program says so in one line and ends with status 1.
 
+#include "boardprint.h"
 #include "game/savedgame.h"
 #include "platform/displaycheck.h"
 
