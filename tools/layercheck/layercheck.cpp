@@ -145,7 +145,9 @@ int main(int argc, char** argv)
             std::smatch m;
             if (!std::regex_search(line, m, include)) continue;
             const std::string header = m[2];
-            if (m[1] == "<") {
+            // A header of the tree named in angle brackets ("<game/cell.h>") is checked as one in quotes.
+            const bool quoted = m[1] == "\"" || table.allowed.count(UnitOf(header, table));
+            if (!quoted) {
                 const std::string name = fs::path(header).filename().string();
                 if (table.waived.count({relative, name})) continue;
                 if (table.standardOnly.count(unit) && IsLibraryHeader(header))
@@ -161,9 +163,9 @@ int main(int argc, char** argv)
             if (header.find('/') == std::string::npos) continue;  // beside the file: its own unit
             const std::string target = UnitOf(header, table);
             if (target == unit) continue;
-            if (!table.allowed.count(target)) fault(shown, number, "\"" + header + "\" is in no unit of the table");
-            else if (!table.allowed.at(unit).count(target))
-                fault(shown, number, unit + " may not include " + target + ": \"" + header + "\"");
+            const std::string named = m[1] == "<" ? "<" + header + ">" : "\"" + header + "\"";
+            if (!table.allowed.count(target)) fault(shown, number, named + " is in no unit of the table");
+            else if (!table.allowed.at(unit).count(target)) fault(shown, number, unit + " may not include " + target + ": " + named);
         }
     }
     if (faults) std::printf("%d include fault(s) against %s\n", faults, argv[1]);

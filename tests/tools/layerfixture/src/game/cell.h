@@ -2,3 +2,4 @@
 #include <vector>
 #include <QString>
 #include "render/board.h"
+#include <render/board.h>
