@@ -91,9 +91,10 @@ std::string UnitOf(const std::string& relative, const Table& table)
     return folder;
 }
 
+// The headers of the libraries and of the system (POSIX) that standard C++ units do without.
 bool IsLibraryHeader(const std::string& header)
 {
-    static const std::regex library(R"(^(Q|Qt|SDL|curl/|fluidsynth|X11/))");
+    static const std::regex library(R"(^(Q|Qt|SDL|curl/|fluidsynth|X11/|sys/|(unistd|fcntl|dirent|pthread|poll)\.h$))");
     return std::regex_search(header, library);
 }
 

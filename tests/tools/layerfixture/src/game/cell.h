@@ -3,3 +3,4 @@
 #include <QString>
 #include "render/board.h"
 #include <render/board.h>
+#include <sys/stat.h>
