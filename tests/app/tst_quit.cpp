@@ -2,6 +2,7 @@
 // program with status 0; with no display the program says so in one line and ends with status 1, and
 // a quit signal also ends the notice of a missing picture.
 
+#include "boardprint.h"
 #include "game/savedgame.h"
 #include "platform/displaycheck.h"
 

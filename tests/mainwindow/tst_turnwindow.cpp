@@ -11,6 +11,7 @@
 #include "programfolderfixture.h"
 #include "render/board.h"
 #include "render/pictures.h"
+#include "watchdog.h"
 
 #include <QTest>
 
@@ -237,6 +238,7 @@ void TurnWindowTest::ClosingDuringTheDropCheckSavesOnceAndEndsTheTurn()
     auto window = Open(folder, TwoGaps);
     QVERIFY(window);
     GameState& game = window->Game();
+    Watchdog watchdog("the drop check's wait when the window closes", 10000);
     StartDrop(game, window->Turn(), *window, {51, 12, 59}, {2, 4, 6});
 
     // Closed while the first row vanishes, at its fifth frame.
@@ -265,6 +267,7 @@ void TurnWindowTest::NewGameEndsTheDropCheckWait()
     auto window = Open(folder, TwoGaps);
     QVERIFY(window);
     GameState& game = window->Game();
+    Watchdog watchdog("the drop check's wait when a new game starts", 10000);
     StartDrop(game, window->Turn(), *window, {51, 19, 88}, {2, 4, 5});
 
     // A new game while the first dropped ball's row vanishes.

@@ -7,10 +7,12 @@ endif()
 set(expected
     "src/game/cell.h:3: game is standard C++ only: <QString>"
     "src/game/cell.h:4: game may not include render: \"render/board.h\""
+    "src/game/cell.h:5: game may not include render: <render/board.h>"
+    "src/game/cell.h:6: game is standard C++ only: <sys/stat.h>"
     "src/render/board.cpp:4: <QPainter> stays in the platform and the controls"
     "src/render/board.cpp:6: render may not include app: \"app/main.h\""
     "src/stray/lost.cpp:1: lies in no unit of the table"
-    "5 include fault(s)")
+    "7 include fault(s)")
 foreach(line IN LISTS expected)
     string(FIND "${out}" "${line}" at)
     if(at EQUAL -1)

@@ -91,9 +91,10 @@ std::string UnitOf(const std::string& relative, const Table& table)
     return folder;
 }
 
+// The headers of the libraries and of the system (POSIX) that standard C++ units do without.
 bool IsLibraryHeader(const std::string& header)
 {
-    static const std::regex library(R"(^(Q|Qt|SDL|curl/|fluidsynth|X11/))");
+    static const std::regex library(R"(^(Q|Qt|SDL|curl/|fluidsynth|X11/|sys/|(unistd|fcntl|dirent|pthread|poll)\.h$))");
     return std::regex_search(header, library);
 }
 
@@ -145,7 +146,9 @@ int main(int argc, char** argv)
             std::smatch m;
             if (!std::regex_search(line, m, include)) continue;
             const std::string header = m[2];
-            if (m[1] == "<") {
+            // A header of the tree named in angle brackets ("<game/cell.h>") is checked as one in quotes.
+            const bool quoted = m[1] == "\"" || table.allowed.count(UnitOf(header, table));
+            if (!quoted) {
                 const std::string name = fs::path(header).filename().string();
                 if (table.waived.count({relative, name})) continue;
                 if (table.standardOnly.count(unit) && IsLibraryHeader(header))
@@ -161,9 +164,9 @@ int main(int argc, char** argv)
             if (header.find('/') == std::string::npos) continue;  // beside the file: its own unit
             const std::string target = UnitOf(header, table);
             if (target == unit) continue;
-            if (!table.allowed.count(target)) fault(shown, number, "\"" + header + "\" is in no unit of the table");
-            else if (!table.allowed.at(unit).count(target))
-                fault(shown, number, unit + " may not include " + target + ": \"" + header + "\"");
+            const std::string named = m[1] == "<" ? "<" + header + ">" : "\"" + header + "\"";
+            if (!table.allowed.count(target)) fault(shown, number, named + " is in no unit of the table");
+            else if (!table.allowed.at(unit).count(target)) fault(shown, number, unit + " may not include " + target + ": " + named);
         }
     }
     if (faults) std::printf("%d include fault(s) against %s\n", faults, argv[1]);
