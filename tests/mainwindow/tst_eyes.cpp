@@ -196,7 +196,7 @@ void EyesTest::PupilsFollowWhileMinimisedOrUnderAModalBox()
             lookLeft();
             QTest::mouseClick(box.cmdYesNo[2], Qt::LeftButton, {}, box.cmdYesNo[2]->rect().center());
         });
-        Watchdog dog;
+        ModalWatchdog dog;
         ShowMsg(msg, &w.window, false, 52, QStringLiteral("Game over!"));
         VERIFY_NO_WATCHDOG(dog);
     } else {

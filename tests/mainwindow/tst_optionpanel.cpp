@@ -314,7 +314,7 @@ void OptionPanelTest::HelpOpensThePageBesideTheProgram()
     f.folder.CopyRuntime("help/index.html");
     f.folder.CopyRuntime("help/help.css");
     Click(f.w().cmdGameSet);
-    Watchdog dog;
+    ModalWatchdog dog;
     Click(f.w().cmdHelp);
     VERIFY_NO_WATCHDOG(dog);
     QCOMPARE(f.Opened, QStringList{QUrl::fromLocalFile(f.folder.File("help/index.html")).toString(QUrl::FullyEncoded)});
@@ -397,7 +397,7 @@ void OptionPanelTest::HelpThatCannotBeShownSaysSo()
         onlyOk = box.cmdYesNo[2]->isVisible() && !box.cmdYesNo[0]->isVisible() && !box.cmdYesNo[1]->isVisible();
         Click(box.cmdYesNo[2]);
     });
-    Watchdog dog;
+    ModalWatchdog dog;
     Click(f.w().cmdHelp);
     VERIFY_NO_WATCHDOG(dog);
     QCOMPARE(text, QString("Sorry,can't open the help file."));
@@ -413,7 +413,7 @@ void OptionPanelTest::LinksHandOverTheTwoAddresses()
     PanelFixture f;
     f.Opens = false;  // failures are not reported
     Click(f.w().cmdGameSet);
-    Watchdog dog;
+    ModalWatchdog dog;
     Click(f.w().imgLink[2]);
     Click(f.w().imgLink[1]);
     VERIFY_NO_WATCHDOG(dog);
@@ -434,7 +434,7 @@ void OptionPanelTest::HighScoresOpenModallyOverTheWindow()
         page = list.CurrentList;
         Click(list.cmdColse);
     });
-    Watchdog dog;
+    ModalWatchdog dog;
     Click(f.w().cmdTopList);  // returns once the high-score window has closed
     VERIFY_NO_WATCHDOG(dog);
     QVERIFY(ownedByTheWindow);

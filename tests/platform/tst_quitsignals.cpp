@@ -51,7 +51,7 @@ void QuitSignalsTest::EverySignalReachesTheRunningLoop()
         ::raise(SIGINT);
     });
 
-    Watchdog dog;
+    ModalWatchdog dog;
     Form form;
     switch (wait) {
     case Wait::MainLoop: QCOMPARE(QApplication::exec(), 0); break;

@@ -128,7 +128,7 @@ void FrmDialogTest::ProtocolBringsThePageToTheFront()
     DialogProtocol protocol{static_cast<std::int16_t>(type)};
     MsgProtocol msg;
     std::string name = "Ada";
-    Watchdog dog;
+    ModalWatchdog dog;
     int shown = 0;
     QString offered;
     WhenModal<frmDialog>([&](frmDialog& dialog) {
@@ -156,7 +156,7 @@ void FrmDialogTest::CentredOnTheScreenNotOnItsOwner()
     DialogProtocol protocol;
     MsgProtocol msg;
     std::string name;
-    Watchdog dog;
+    ModalWatchdog dog;
     QPoint shownAt;
     WhenModal<frmDialog>([&](frmDialog& dialog) {
         shownAt = dialog.pos();
@@ -171,7 +171,7 @@ void FrmDialogTest::CentredOnTheScreenNotOnItsOwner()
 void FrmDialogTest::NameBoxOffersTheLastConfirmedName()
 {
     NamePage page;
-    Watchdog dog;
+    ModalWatchdog dog;
     QCOMPARE(page.Show("Ada", Ok), QString());  // the first showing of a run: empty
     QCOMPARE(page.playerName, std::string("Ada"));
     QCOMPARE(page.Show("Grace", Enter), QString("Ada"));
@@ -186,7 +186,7 @@ void FrmDialogTest::CloseButtonKeepsTheEarlierName()
 {
     NamePage page;
     page.playerName = "Ada";
-    Watchdog dog;
+    ModalWatchdog dog;
     QCOMPARE(page.Show("Someone else", CloseButton), QString("Ada"));
     VERIFY_NO_WATCHDOG(dog);
     QCOMPARE(page.playerName, std::string("Ada"));
@@ -205,7 +205,7 @@ void FrmDialogTest::EmptyNameAsksForANameAndStaysOpen()
     DialogProtocol protocol;
     MsgProtocol msg;
     std::string name;
-    Watchdog dog;
+    ModalWatchdog dog;
     QString message;
     int labelLeft = -1;
     bool dialogOwnsTheMessage = false;
@@ -238,7 +238,7 @@ void FrmDialogTest::EmptyNameAsksForANameAndStaysOpen()
 void FrmDialogTest::NameBoxTakesTwentyCharactersAndBlanks()
 {
     NamePage page;
-    Watchdog dog;
+    ModalWatchdog dog;
     page.Show("Abcdefghijklmnopqrstuvwxyz", Ok);
     QCOMPARE(page.playerName, std::string("Abcdefghijklmnopqrst"));
     page.Show("   ", Enter);  // a name of blanks is not empty
@@ -251,7 +251,7 @@ void FrmDialogTest::UploadNeedsAnAddress()
     DialogProtocol protocol{ShowUpLoad};
     MsgProtocol msg;
     std::string name = "Ada";
-    Watchdog dog;
+    ModalWatchdog dog;
     int uploads = 0;
     QString message;
     int labelLeft = -1;
@@ -283,7 +283,7 @@ void FrmDialogTest::UploadStartsWithTheFirstStepOfTheBar()
     DialogProtocol protocol{ShowUpLoad};
     MsgProtocol msg;
     std::string name;
-    Watchdog dog;
+    ModalWatchdog dog;
     QString address;
     bool messageShown = false;
     std::vector<QRgb> columns;

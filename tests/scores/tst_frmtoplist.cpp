@@ -204,7 +204,7 @@ void FrmTopListTest::ResetChangesOnlyTheShownList()
 {
     const QByteArray before = FileBytes();
     TopListContext context = Context();
-    Watchdog dog;
+    ModalWatchdog dog;
     QString question;
     QPointer<frmTopList> shown;
     WhenModal<frmTopList>([&](frmTopList& window) {
@@ -255,7 +255,7 @@ void FrmTopListTest::NoToTheQuestionChangesNothing()
 {
     const QByteArray before = FileBytes();
     TopListContext context = Context();
-    Watchdog dog;
+    ModalWatchdog dog;
     QStringList rowsBefore, rowsAfter;
     WhenModal<frmTopList>([&](frmTopList& window) {
         for (Label* label : window.Label2) rowsBefore << label->text();
@@ -313,7 +313,7 @@ void FrmTopListTest::UploadButtonClosesThenOpensTheUploadPage()
     bool uploadPage = false;
     bool owned = true;
     bool addressFirst = false;
-    Watchdog dog;
+    ModalWatchdog dog;
     WhenModal<frmTopList>([&](frmTopList& window) {
         shown = &window;
         WhenModal<frmDialog>([&](frmDialog& dialog) {
@@ -348,7 +348,7 @@ void FrmTopListTest::UploadPageSendsToTheServerOfTheSettings()
     QVERIFY(WriteTopList(data_, records));
 
     TopListContext context = Context();
-    Watchdog dog;
+    ModalWatchdog dog;
     std::int16_t lastLevel = 0;
     QColor barEnd;
     WhenModal<frmDialog>([&](frmDialog& dialog) {
@@ -380,7 +380,7 @@ void FrmTopListTest::CloseButtonClosesWithoutUpload()
 {
     const QByteArray before = FileBytes();
     TopListContext context = Context();
-    Watchdog dog;
+    ModalWatchdog dog;
     WhenModal<frmTopList>([](frmTopList& window) { Click(window.cmdColse); });
     ShowTopList(5, context, nullptr);
     VERIFY_NO_WATCHDOG(dog);

@@ -237,7 +237,7 @@ void GameOverTest::EveryEndFollowsTheList()
     Rig rig;
     rig.scores.PlayerName = earlierName.toStdString();
     rig.Play(level, score, seconds);
-    Watchdog dog;
+    ModalWatchdog dog;
     rig.Answer(way);
     QCOMPARE(rig.Run(), end);
     VERIFY_NO_WATCHDOG(dog);
@@ -278,7 +278,7 @@ void GameOverTest::EveryEndFollowsTheList()
 void GameOverTest::AfterSlotTwoTheOldSlotSevenIsTheBar()
 {
     Rig rig;
-    Watchdog dog;
+    ModalWatchdog dog;
     rig.Play(1, 850, 60);
     rig.Answer(TypeAndOk);
     QCOMPARE(rig.Run(), GameOverEnd::Entered);
@@ -301,7 +301,7 @@ void GameOverTest::FailedRewriteKeepsFileAndSummaries()
     Rig rig;
     const TopSummaries before = rig.scores.Summaries;
     rig.Play(2, 1000, 30);
-    Watchdog dog;
+    ModalWatchdog dog;
     rig.Answer(TypeAndOk);
     {
         // Files of this process may not grow past 1000 bytes, as on a full disk: the 1920-byte
@@ -331,7 +331,7 @@ void GameOverTest::QuittingWhileAWindowIsOpenWritesNothing()
     Rig rig;
     rig.scores.PlayerName = "Grace";  // a name that could be written
     rig.Play(1, 1000, 30);
-    Watchdog dog;
+    ModalWatchdog dog;
     bool askedForName = false;
     WhenModal<frmMsg>([&](frmMsg& box) {
         if (!duringDialog) {
@@ -412,7 +412,7 @@ void GameOverTest::DropOnAFullBoardEntersTheScore()
     QCOMPARE(window.Load(), QString());
     window.show();
     QCOMPARE(int(window.Game().FreeCells), 2);
-    Watchdog dog;
+    ModalWatchdog dog;
     QString message;
     WhenModal<frmMsg>([&](frmMsg& box) {
         message = box.labMsg->text();
@@ -450,7 +450,7 @@ void GameOverTest::RealMoveOnANearlyFullBoardEndsTheGame()
     QCOMPARE(window.Load(), QString());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    Watchdog dog(10000);
+    ModalWatchdog dog(10000);
     QString message;
     bool named = false;
     WhenModal<frmMsg>([&](frmMsg& box) {
@@ -494,7 +494,7 @@ void GameOverTest::ClosingTheMainWindowDuringTheNoticeEndsOnce()
     QCOMPARE(window.Load(), QString());
     const QByteArray before = ReadBytes(frmMain::DataFolder().toStdString() + "/toplist.txt");
     window.show();
-    Watchdog dog;
+    ModalWatchdog dog;
     bool askedForName = false;
     WhenModal<frmMsg>([&](frmMsg&) {
         WhenModal<frmDialog>([&](frmDialog& dialog) {

@@ -115,7 +115,7 @@ void FrmMsgTest::EveryWayOfClosingGivesItsAnswer()
     QWidget owner;
     owner.resize(400, 300);
     owner.show();
-    Watchdog dog;
+    ModalWatchdog dog;
     // Each box is first answered yes, so a false answer is the set-up's and the button's doing.
     WhenModal<frmMsg>([](frmMsg& box) { Answer(box, Yes); });
     QVERIFY(ShowMsg(msg, &owner, true, 45, ClearQuestion));
@@ -133,7 +133,7 @@ void FrmMsgTest::SetUpFollowsEachShowingsKind()
     MsgProtocol msg;
     QWidget owner;
     owner.show();
-    Watchdog dog;
+    ModalWatchdog dog;
     // question, notice, question, notice: each showing shows only the buttons of its own kind.
     QStringList seen;
     const std::pair<bool, int> showings[] = {{true, Yes}, {false, CloseButton}, {true, CloseButton}, {false, Acknowledge}};
@@ -167,7 +167,7 @@ void FrmMsgTest::MessagesStartAtTheirLabelPositions()
     MsgProtocol msg;
     QWidget owner;
     owner.show();
-    Watchdog dog;
+    ModalWatchdog dog;
     QRect label;
     int ink = -1;
     WhenModal<frmMsg>([&](frmMsg& box) {
@@ -203,7 +203,7 @@ void FrmMsgTest::DragMovesTheBoxAndNextShowingIsCentred()
     QWidget owner;
     owner.setGeometry(100, 80, 530, 390);
     owner.show();
-    Watchdog dog;
+    ModalWatchdog dog;
     const QPoint centred(100 + (530 - 290) / 2, 80 + (390 - 160) / 2);
     QPoint first, dragged, second;
     WhenModal<frmMsg>([&](frmMsg& box) {
@@ -239,7 +239,7 @@ void FrmMsgTest::OwnerTakesNoInputWhileTimersRun()
     QVERIFY(QTest::qWaitForWindowExposed(&owner));
     QSignalSpy clicked(button, &QPushButton::clicked);
     QSignalSpy ticks(&eyes, &FormTimer::Timer);
-    Watchdog dog;
+    ModalWatchdog dog;
     bool blocked = false;
     WhenModal<frmMsg>([&](frmMsg& box) {
         ticks.clear();

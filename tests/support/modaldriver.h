@@ -30,9 +30,12 @@ void WhenModal(std::function<void(W&)> action)
     poll->start();
 }
 
-class Watchdog {
+// Guards a modal show without stopping the test: when the show has not ended in time, every
+// window is hidden so that the show returns, and the test then fails through VERIFY_NO_WATCHDOG.
+// (tests/support/watchdog.h's Watchdog stops the whole test program instead.)
+class ModalWatchdog {
 public:
-    explicit Watchdog(int milliseconds = 5000)
+    explicit ModalWatchdog(int milliseconds = 5000)
     {
         timer_.setSingleShot(true);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
@@ -42,7 +45,7 @@ public:
         });
         timer_.start(milliseconds);
     }
-    ~Watchdog()
+    ~ModalWatchdog()
     {
         // Steps that never found their window are dropped with the test.
         for (QTimer* poll : qApp->findChildren<QTimer*>(QStringLiteral("modalstep"), Qt::FindDirectChildrenOnly))
