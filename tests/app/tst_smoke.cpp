@@ -2,8 +2,10 @@
 // size and closes it through the window system, as a window manager's close button would; then
 // plays a short real game: a crafted saved game, two clicks through the window system's pointer
 // (xdotool), and the saved game written at the close shows the row gone and its points added.
+// Every wait is on a condition, never on a fixed time, so a loaded machine only makes it slower.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,6 +21,10 @@
 #include <memory>
 
 namespace {
+
+// An X error (a window that went away between listing and asking, say) is no reason to end the
+// test process, as Xlib's default handler would: the waits try again.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 // The first top-level window whose title is `title`, or 0.
 Window FindWindow(Display* display, const char* title)
@@ -77,27 +83,54 @@ bool CopyTree(const QString& from, const QString& to)
     return true;
 }
 
+// The game in a folder of its own: the executable, its pictures and sounds and an empty data
+// folder, so that nothing left in the build's runtime folder changes what the game starts with.
+bool MakeProgramFolder(const QTemporaryDir& folder)
+{
+    const QString runtime = QFileInfo(QStringLiteral(VANTORIX_EXECUTABLE)).path();
+    return folder.isValid() && QFile::copy(QStringLiteral(VANTORIX_EXECUTABLE), folder.filePath("vantorix")) &&
+           CopyTree(runtime + "/Image", folder.filePath("Image")) &&
+           CopyTree(runtime + "/Sounds", folder.filePath("Sounds")) && QDir().mkpath(folder.filePath("data"));
+}
+
+// Starts the game of `folder` on the X display.
+void StartGame(QProcess& game, const QTemporaryDir& folder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    game.setProcessEnvironment(env);
+    game.setProcessChannelMode(QProcess::ForwardedChannels);
+    game.start(folder.filePath("vantorix"), {});
+}
+
 }  // namespace
 
 class SmokeTest : public QObject {
     Q_OBJECT
 private slots:
+    // One connection for the whole run: an X server resets when its last client leaves and
+    // refuses connections meanwhile, which a test opening its own connection could run into.
+    void initTestCase()
+    {
+        XSetErrorHandler(IgnoreXError);
+        connection_.reset(XOpenDisplay(nullptr));
+        QVERIFY2(connection_, "no X display: run under xvfb-run");
+    }
     void StartsShowsAndCloses();
     void PlaysARowThroughThePointer();
+
+private:
+    std::unique_ptr<Display, int (*)(Display*)> connection_{nullptr, XCloseDisplay};
 };
 
 void SmokeTest::StartsShowsAndCloses()
 {
-    const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr), XCloseDisplay);
-    Display* display = connection.get();
-    QVERIFY2(display, "no X display: run under xvfb-run");
+    Display* display = connection_.get();
+    QTemporaryDir folder;
+    QVERIFY(MakeProgramFolder(folder));
 
     QProcess game;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    game.setProcessEnvironment(env);
-    game.setProcessChannelMode(QProcess::ForwardedChannels);
-    game.start(QStringLiteral(VANTORIX_EXECUTABLE), {});
+    StartGame(game, folder);
     QVERIFY(game.waitForStarted(10000));
 
     Window window = 0;
@@ -119,20 +152,11 @@ void SmokeTest::PlaysARowThroughThePointer()
 {
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     QVERIFY2(!xdotool.isEmpty(), "xdotool is missing: scripts/deps.sh installs it");
-    const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr), XCloseDisplay);
-    Display* display = connection.get();
-    QVERIFY2(display, "no X display: run under xvfb-run");
+    Display* display = connection_.get();
 
-    // The game in a folder of its own: the executable, its pictures and sounds, and a saved game in
-    // which the 3 in the top-right corner completes the column of 3s at (5, 5).
+    // A saved game in which the 3 in the top-right corner completes the column of 3s at (5, 5).
     QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString runtime = QFileInfo(QStringLiteral(VANTORIX_EXECUTABLE)).path();
-    const QString executable = folder.filePath(QStringLiteral("vantorix"));
-    QVERIFY(QFile::copy(QStringLiteral(VANTORIX_EXECUTABLE), executable));
-    QVERIFY(CopyTree(runtime + "/Image", folder.filePath("Image")));
-    QVERIFY(CopyTree(runtime + "/Sounds", folder.filePath("Sounds")));
-    QDir().mkpath(folder.filePath("data"));
+    QVERIFY(MakeProgramFolder(folder));
     {
         QFile settings(folder.filePath("data/set.ini"));
         QVERIFY(settings.open(QIODevice::WriteOnly));
@@ -152,11 +176,7 @@ void SmokeTest::PlaysARowThroughThePointer()
     }
 
     QProcess game;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    game.setProcessEnvironment(env);
-    game.setProcessChannelMode(QProcess::ForwardedChannels);
-    game.start(executable, {});
+    StartGame(game, folder);
     QVERIFY(game.waitForStarted(10000));
 
     Window window = 0;
@@ -176,23 +196,48 @@ void SmokeTest::PlaysARowThroughThePointer()
                                QStringLiteral("1")};
         return QProcess::execute(xdotool, args) == 0;
     };
-    // The colour at the middle of a cell as the window shows it.
-    const auto shown = [&](int x, int y) {
-        XImage* image = XGetImage(display, window, 192 + (x - 1) * 36 + 18, 64 + (y - 1) * 36 + 18, 1, 1, AllPlanes,
-                                  ZPixmap);
-        if (!image) return 0UL;
-        const unsigned long pixel = XGetPixel(image, 0, 0);
+    // The pixels of a cell as the window shows it; empty when they cannot be read.
+    const auto cell = [&](int x, int y) {
+        XImage* image = XGetImage(display, window, 192 + (x - 1) * 36, 64 + (y - 1) * 36, 36, 36, AllPlanes, ZPixmap);
+        if (!image) return QByteArray();
+        const QByteArray pixels(image->data, image->bytes_per_line * image->height);
         XDestroyImage(image);
-        return pixel;
+        return pixels;
+    };
+    const auto sameCells = [&](int x1, int y1, int x2, int y2) {
+        const QByteArray a = cell(x1, y1);
+        return !a.isEmpty() && a == cell(x2, y2);
+    };
+    // Clicks the ball at (x, y) until the board takes the click, which shows as the ball's jump;
+    // false when it has not jumped within `ms`.
+    const auto jumpsOnClick = [&](int x, int y, qint64 ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms) {
+            const QByteArray before = cell(x, y);
+            if (before.isEmpty() || !click(x, y)) {
+                QTest::qWait(50);
+                continue;
+            }
+            // The first jump frame comes 60 ms after a click that was taken.
+            const qint64 clicked = waited.elapsed();
+            while (waited.elapsed() - clicked < 500) {
+                QTest::qWait(20);
+                const QByteArray now = cell(x, y);
+                if (!now.isEmpty() && now != before) return true;
+            }
+        }
+        return false;
     };
     // (6, 1) and (5, 2) have the same background tile; the row's cells show it once the row is gone.
-    QTRY_VERIFY_WITH_TIMEOUT(shown(5, 2) != shown(6, 1), 10000);
-    QVERIFY(click(9, 1));
-    QTest::qWait(200);  // the ball jumps
+    QTRY_VERIFY_WITH_TIMEOUT(!sameCells(5, 2, 6, 1) && !cell(5, 2).isEmpty(), 10000);
+    // The first click is taken before the second goes: the ball jumps.
+    QVERIFY2(jumpsOnClick(9, 1, 10000), "the board took no click");
     QVERIFY(click(5, 5));
     // The move and the row take about a second; the points are added when the row is found.
-    QTRY_VERIFY_WITH_TIMEOUT(shown(5, 2) == shown(6, 1) && shown(5, 6) == shown(6, 5), 10000);
-    QTest::qWait(500);  // the count-up ends and gives the board back
+    QTRY_VERIFY_WITH_TIMEOUT(sameCells(5, 2, 6, 1) && sameCells(5, 6, 6, 5), 10000);
+    // The count-up ends and gives the board back: a ball can be selected again.
+    QVERIFY2(jumpsOnClick(2, 8, 10000), "the board was not given back");
     SendClose(display, window);
     QVERIFY(game.waitForFinished(10000));
     QCOMPARE(game.exitCode(), 0);
