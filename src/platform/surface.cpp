@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 Surface::Surface(QWidget* parent) : QWidget(parent)
@@ -119,20 +120,32 @@ void Surface::resizeEvent(QResizeEvent* event)
     FitBuffer(width(), height());
 }
 
+namespace {
+
+// The whole pixel under the pointer: a position of 35.6 lies in pixel 35, and -0.4 off the surface
+// (rounding would put them in 36 and 0).
+QPoint PixelOf(const QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    return {static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))};
+}
+
+}  // namespace
+
 void Surface::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = PixelOf(event);
     emit MouseDown(event->button(), event->buttons(), p.x(), p.y());
 }
 
 void Surface::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = PixelOf(event);
     emit MouseMove(event->buttons(), p.x(), p.y());
 }
 
 void Surface::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = PixelOf(event);
     emit MouseUp(event->button(), event->buttons(), p.x(), p.y());
 }

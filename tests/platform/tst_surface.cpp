@@ -1,6 +1,7 @@
 #include "platform/color.h"
 #include "platform/surface.h"
 
+#include <QMouseEvent>
 #include <QTest>
 
 #include <cstdint>
@@ -39,6 +40,8 @@ private slots:
     void GrowingKeepsTheDrawing();
     void VerticalLineIsClipped_data();
     void VerticalLineIsClipped();
+    void ReleaseGivesTheWholePixelUnderThePointer_data();
+    void ReleaseGivesTheWholePixelUnderThePointer();
 };
 
 void SurfaceTest::BackColourReachesEveryPixel_data()
@@ -118,6 +121,37 @@ void SurfaceTest::VerticalLineIsClipped()
     const int drawn = lastRow >= firstRow ? lastRow - firstRow + 1 : 0;
     QCOMPARE(PixelsNotOf(surface, Green), drawn);
     for (int y = firstRow; y <= lastRow; ++y) QCOMPARE(surface.Pixel(x, y), Blue);
+}
+
+void SurfaceTest::ReleaseGivesTheWholePixelUnderThePointer_data()
+{
+    QTest::addColumn<double>("at");
+    QTest::addColumn<int>("pixel");
+    QTest::newRow("whole") << 36.0 << 36;
+    QTest::newRow("just short of the next") << 35.6 << 35;
+    QTest::newRow("left of the first") << -0.4 << -1;
+}
+
+// The board takes its cell from the whole pixel of a release: a fractional position of a scaled
+// screen belongs to the pixel it lies in, not to the nearest one.
+void SurfaceTest::ReleaseGivesTheWholePixelUnderThePointer()
+{
+    QFETCH(double, at);
+    QFETCH(int, pixel);
+    Surface surface;
+    surface.resize(72, 72);
+    int x = 0;
+    int y = 0;
+    QObject::connect(&surface, &Surface::MouseUp, [&](Qt::MouseButton, Qt::MouseButtons, int px, int py) {
+        x = px;
+        y = py;
+    });
+    const QPointF local(at, at);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, surface.mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&surface, &release);
+    QCOMPARE(x, pixel);
+    QCOMPARE(y, pixel);
 }
 
 QTEST_MAIN(SurfaceTest)
