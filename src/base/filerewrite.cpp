@@ -289,6 +289,12 @@ bool FileExists(const fs::path& file)
     return ::lstat(file.c_str(), &info) == 0;
 }
 
+bool IsRegularFile(const fs::path& file)
+{
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool MakeFolder(const fs::path& folder)
 {
     std::error_code error;

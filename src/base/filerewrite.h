@@ -66,6 +66,9 @@ bool RemoveFile(const std::filesystem::path& file);
 // Whether anything of that name exists.
 bool FileExists(const std::filesystem::path& file);
 
+// Whether a regular file (or a link to one) of that name exists: not a folder, pipe or device.
+bool IsRegularFile(const std::filesystem::path& file);
+
 // Makes the folder and the folders above it as needed; true when it exists afterwards.
 bool MakeFolder(const std::filesystem::path& folder);
 

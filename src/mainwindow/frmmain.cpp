@@ -405,8 +405,7 @@ void frmMain::cmdSaveSet_Click()
 void frmMain::cmdHelp_Click()
 {
     const QString help = HelpFile();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(help.toStdString(), error)) {
+    if (!IsRegularFile(help.toStdString())) {
         ShowHelpFailure();
         return;
     }

@@ -372,17 +372,21 @@ void OptionPanelTest::HelpPageScoresAsTheGameDoes()
 void OptionPanelTest::HelpThatCannotBeShownSaysSo_data()
 {
     QTest::addColumn<bool>("pagePresent");
+    QTest::addColumn<bool>("pageIsFolder");
     QTest::addColumn<bool>("opens");
-    QTest::newRow("missing page") << false << true;
-    QTest::newRow("no program for it") << true << false;
+    QTest::newRow("missing page") << false << false << true;
+    QTest::newRow("a folder in its place") << false << true << true;
+    QTest::newRow("no program for it") << true << false << false;
 }
 
 void OptionPanelTest::HelpThatCannotBeShownSaysSo()
 {
     QFETCH(bool, pagePresent);
+    QFETCH(bool, pageIsFolder);
     QFETCH(bool, opens);
     PanelFixture f;
     f.Opens = opens;
+    if (pageIsFolder) QDir().mkpath(f.folder.File("help/index.html"));
     if (pagePresent) {
         QDir().mkpath(f.folder.File("help"));
         QFile page(f.folder.File("help/index.html"));
