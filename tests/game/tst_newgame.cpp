@@ -1,9 +1,10 @@
+#include "base/random.h"
 #include "boardfixture.h"
 #include "boardprint.h"
 #include "fakes.h"
 #include "game/newgame.h"
-#include "base/random.h"
 #include "game/savedgame.h"
+#include "rewritesteps.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,7 +13,6 @@
 
 #include <sys/stat.h>
 
-Q_DECLARE_METATYPE(RewriteStep)
 
 namespace {
 
@@ -244,12 +244,7 @@ void NewGameTest::WriteSavedGameReplacesWhole()
 
 void NewGameTest::FailedSaveKeepsOldFile_data()
 {
-    QTest::addColumn<RewriteStep>("step");
-    QTest::newRow("scratch copy cannot be made") << RewriteStep::Create;
-    QTest::newRow("disk full half-way") << RewriteStep::Write;
-    QTest::newRow("flush fails") << RewriteStep::Flush;
-    QTest::newRow("fsync fails") << RewriteStep::Sync;
-    QTest::newRow("rename fails") << RewriteStep::Rename;
+    AddFailedRewriteStepRows("step");
 }
 
 void NewGameTest::FailedSaveKeepsOldFile()

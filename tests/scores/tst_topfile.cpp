@@ -1,5 +1,6 @@
-#include "fixedclock.h"
 #include "base/random.h"
+#include "fixedclock.h"
+#include "rewritesteps.h"
 #include "scores/topfile.h"
 #include "scores/topname.h"
 
@@ -12,7 +13,6 @@
 
 #include <sys/stat.h>
 
-Q_DECLARE_METATYPE(RewriteStep)
 
 namespace fs = std::filesystem;
 
@@ -124,12 +124,7 @@ void TopFileTest::RewriteKeeps48Records()
 
 void TopFileTest::FailureBeforeRenameKeepsOldFile_data()
 {
-    QTest::addColumn<RewriteStep>("fault");
-    QTest::newRow("scratch copy cannot be created") << RewriteStep::Create;
-    QTest::newRow("disk full half-way") << RewriteStep::Write;
-    QTest::newRow("flush fails") << RewriteStep::Flush;
-    QTest::newRow("fsync fails") << RewriteStep::Sync;
-    QTest::newRow("rename fails") << RewriteStep::Rename;
+    AddFailedRewriteStepRows("fault");
 }
 
 void TopFileTest::FailureBeforeRenameKeepsOldFile()

@@ -1,4 +1,5 @@
 #include "platform/profile.h"
+#include "rewritesteps.h"
 #include "services/inifile.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 
 #include <sys/stat.h>
 
-Q_DECLARE_METATYPE(RewriteStep)
 
 namespace {
 
@@ -262,12 +262,7 @@ void IniFileTest::SaveSettingFailureLeavesFile_data()
 
 void IniFileTest::FailedWriteStepLeavesFile_data()
 {
-    QTest::addColumn<RewriteStep>("step");
-    QTest::newRow("scratch copy cannot be made") << RewriteStep::Create;
-    QTest::newRow("disk full half-way") << RewriteStep::Write;
-    QTest::newRow("flush fails") << RewriteStep::Flush;
-    QTest::newRow("fsync fails") << RewriteStep::Sync;
-    QTest::newRow("rename fails") << RewriteStep::Rename;
+    AddFailedRewriteStepRows("step");
 }
 
 void IniFileTest::FailedWriteStepLeavesFile()
