@@ -49,4 +49,6 @@ struct TurnState {
     std::int16_t AnimFrame = 0;
     std::int16_t ShownScore = 0;
     std::int16_t DropIndex = 0;
+    // Counts the games started; a wait of the turn that sees it change was overtaken by a new game.
+    std::uint32_t GameNumber = 0;
 };

@@ -61,6 +61,8 @@ void StartGame(GameState& game, TurnState& turn, Random& random, const Clock& cl
     host.ClearScoreBox();
     turn.BallSelected = false;
     turn.BombMoved = false;
+    ++turn.GameNumber;  // ends a row check that waits for its animation
+    game.CheckingDrops = false;
 
     std::optional<SavedGame> saved;
     if (mode == StartMode::Resume) saved = ReadSavedGame(savedGame);

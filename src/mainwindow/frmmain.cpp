@@ -6,6 +6,7 @@
 #include "game/savedgame.h"
 #include "mainwindow/links.h"
 #include "mainwindow/settingstext.h"
+#include "platform/form.h"
 #include "platform/formtimer.h"
 #include "platform/imagecontrol.h"
 #include "platform/programfolder.h"
@@ -175,7 +176,9 @@ void frmMain::CloseStep()
 {
     if (closed_) return;
     closed_ = true;
-    // No turn goes on past the closing: the saved game holds the board as the model has it.
+    // No turn goes on past the closing. The turn in flight is first played to its end on the model
+    // alone, so that the saved game holds a board at rest: no standing row, no point counted twice.
+    FinishTurnAtRest(state_.Game, state_.Turn, state_.Random, *this);
     StopTurnTimers();
     const GameState& game = state_.Game;
     if (AutoSave && !game.IsGameOver && game.FreeCells > 3) {
@@ -404,13 +407,19 @@ void frmMain::cmdSaveSet_Click()
 
 void frmMain::cmdHelp_Click()
 {
+    // One opener at a time: its answer can take seconds, and one failure gives one message.
+    if (helpPending_) return;
     const QString help = HelpFile();
     if (!IsRegularFile(help.toStdString())) {
         ShowHelpFailure();
         return;
     }
+    helpPending_ = true;
     ShellOpenChecked(QUrl::fromLocalFile(help), this, [this](bool opened) {
-        if (!opened) ShowHelpFailure();
+        helpPending_ = false;
+        // An answer that comes while another window is up modally (the high scores, the game
+        // over) is dropped: the player has gone on, and only one message box may be up.
+        if (!opened && !closed_ && !ModalWindowShown()) ShowHelpFailure();
     });
 }
 

@@ -151,6 +151,7 @@ private:
     FormControls controls_;
     std::unique_ptr<MainSurfaces> surfaces_;
     bool closed_ = false;
+    bool helpPending_ = false;  // the help page's opener has not answered yet
     // What the eyes were last placed for; a tick that sees the same face and pointer does nothing.
     EyePoint eyeFace_;
     EyePoint eyePointer_;

@@ -130,3 +130,5 @@ bool ShowUntilClosed(Form& window)
     const QWidget* owner = window.parentWidget();
     return !owner || owner->window()->isVisible();
 }
+
+bool ModalWindowShown() { return QApplication::activeModalWidget() != nullptr; }

@@ -58,3 +58,6 @@ private:
 // back. False when the program is closing: the window is still open as the modal show ends, or it
 // was closed together with its owner. Its caller should then ask nothing more.
 bool ShowUntilClosed(Form& window);
+
+// Whether a window is shown modally now, over every other window of the program.
+bool ModalWindowShown();

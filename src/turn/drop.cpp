@@ -25,7 +25,7 @@ void NewThreeTick(GameState& game, TurnState& turn, Random& random, TurnHost& ho
     if (turn.DropIndex <= 3) return;
 
     host.SetTimerEnabled(TurnTimer::timNewThree, false);
-    if (!CheckDroppedBalls(game, turn, host)) return;  // the program is closing
+    if (!CheckDroppedBalls(game, turn, host)) return;  // the program is closing, or a new game began
     if (game.FreeCells <= 0) {
         host.GameOver();
         return;
@@ -51,6 +51,7 @@ void ScoreTick(const GameState& game, TurnState& turn, TurnHost& host)
 bool CheckDroppedBalls(GameState& game, TurnState& turn, TurnHost& host)
 {
     game.CheckingDrops = true;
+    const std::uint32_t gameNumber = turn.GameNumber;
     for (int i = 1; i <= 3; ++i) {
         game.TargetCell = game.DroppedCells[static_cast<std::size_t>(i)];
         // The value names the strip; an empty cell went with an earlier dropped ball's row.
@@ -59,7 +60,8 @@ bool CheckDroppedBalls(GameState& game, TurnState& turn, TurnHost& host)
         if (!FindLinesAt(game, game.TargetCell)) continue;
         ScoreLines(game);
         StartRowDisappear(turn, host, v);
-        if (!host.WaitForAnimations()) return false;
+        // A close or a new game during the wait ends the check: nothing of this turn goes on.
+        if (!host.WaitForAnimations() || turn.GameNumber != gameNumber) return false;
     }
     game.CheckingDrops = false;
     host.EnableBoard();

@@ -38,6 +38,12 @@ void NewThreeTick(GameState& game, TurnState& turn, Random& random, TurnHost& ho
 void ScoreTick(const GameState& game, TurnState& turn, TurnHost& host);
 
 // Tests the three dropped cells in turn; each row found is scored, animated and removed before
-// the next cell is tested. Enables the board at its end. False when the program closed during a
-// wait: nothing of the turn may run after it.
+// the next cell is tested. Enables the board at its end. False when the program closed or a new
+// game began during a wait: nothing of the turn may run after it.
 bool CheckDroppedBalls(GameState& game, TurnState& turn, TurnHost& host);
+
+// The rest of the turn in flight, played on the model alone and at once, for a program that closes
+// mid-turn: the move's end, the explosion or the vanishing row, the dropped balls' rows and the
+// next three. No frame, sound or wait; a game that ends on the way is only marked over. Which
+// part of the turn is under way is read from the turn timers, so it must run before they stop.
+void FinishTurnAtRest(GameState& game, TurnState& turn, Random& random, TurnHost& host);

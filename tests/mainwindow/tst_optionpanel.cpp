@@ -20,7 +20,11 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <QProcess>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -106,6 +110,50 @@ OptionTicks Ticks(int level, bool music, bool sound)
     return t;
 }
 
+// The desktop's opener as a program on PATH that fails (no program for the file) after a delay.
+class SlowFailingOpener {
+public:
+    explicit SlowFailingOpener(int milliseconds) : path_(qgetenv("PATH"))
+    {
+        QFile script(bin_.filePath("xdg-open"));
+        script.open(QIODevice::WriteOnly);
+        script.write("#!/bin/sh\nsleep " + QByteArray::number(milliseconds / 1000.0) + "\nexit 3\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", bin_.path().toLocal8Bit() + ":" + path_);
+        SetShellOpener({});
+    }
+    ~SlowFailingOpener() { qputenv("PATH", path_); }
+    // Whether an opener still runs; a finished one is gone with the next turn of the event loop.
+    static bool Running() { return !qApp->findChildren<QProcess*>().isEmpty(); }
+
+private:
+    QTemporaryDir bin_;
+    QByteArray path_;
+};
+
+// Collects every message box that shows, for as long as it lives.
+class BoxCounter {
+public:
+    explicit BoxCounter(QWidget& owner)
+    {
+        poll_.setInterval(2);
+        QObject::connect(&poll_, &QTimer::timeout, [this, &owner] {
+            const auto boxes = owner.findChildren<frmMsg*>();
+            most_ = std::max(most_, static_cast<int>(boxes.size()));
+            for (frmMsg* box : boxes) seen_.insert(box);
+        });
+        poll_.start();
+    }
+    int Seen() const { return static_cast<int>(seen_.size()); }
+    int MostAtOnce() const { return most_; }
+
+private:
+    QTimer poll_;
+    QSet<const void*> seen_;
+    int most_ = 0;
+};
+
 }  // namespace
 
 class OptionPanelTest : public QObject {
@@ -127,6 +175,8 @@ private slots:
     void HelpPageScoresAsTheGameDoes();
     void HelpThatCannotBeShownSaysSo_data();
     void HelpThatCannotBeShownSaysSo();
+    void HelpClicksWhileTheOpenerRunsGiveOneBox();
+    void HelpFailureUnderAnotherWindowIsDropped();
     void LinksHandOverTheTwoAddresses();
     void HighScoresOpenModallyOverTheWindow();
     void ApplyPlanFollowsTheChoices();
@@ -410,6 +460,53 @@ void OptionPanelTest::HelpThatCannotBeShownSaysSo()
     // Nothing else happens.
     QVERIFY(f.w().picOption->isVisible());
     QVERIFY(!f.NewGameStarted());
+}
+
+void OptionPanelTest::HelpClicksWhileTheOpenerRunsGiveOneBox()
+{
+    PanelFixture f;
+    f.folder.CopyRuntime("help/index.html");
+    const SlowFailingOpener opener(300);
+    BoxCounter boxes(f.w());
+    Click(f.w().cmdGameSet);
+    ModalWatchdog dog;
+    WhenModal<frmMsg>([](frmMsg& box) { Click(box.cmdYesNo[2]); });
+    for (int i = 0; i < 3; ++i) Click(f.w().cmdHelp);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.Seen(), 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!SlowFailingOpener::Running() && f.w().findChildren<frmMsg*>().isEmpty(), 5000);
+    VERIFY_NO_WATCHDOG(dog);
+    QCOMPARE(boxes.Seen(), 1);
+    QCOMPARE(boxes.MostAtOnce(), 1);
+    // Once answered, the button asks again.
+    WhenModal<frmMsg>([](frmMsg& box) { Click(box.cmdYesNo[2]); });
+    Click(f.w().cmdHelp);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.Seen(), 2, 5000);
+}
+
+void OptionPanelTest::HelpFailureUnderAnotherWindowIsDropped()
+{
+    PanelFixture f;
+    f.folder.CopyRuntime("help/index.html");
+    const SlowFailingOpener opener(300);
+    BoxCounter boxes(f.w());
+    Click(f.w().cmdGameSet);
+    Click(f.w().cmdHelp);
+    QVERIFY(SlowFailingOpener::Running());
+    // The high scores are up when the opener fails; they close only once it has answered.
+    QTimer closer;
+    WhenModal<frmTopList>([&closer](frmTopList& list) {
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, &list, [&list] {
+            if (!SlowFailingOpener::Running()) Click(list.cmdColse);
+        });
+        closer.start();
+    });
+    ModalWatchdog dog;
+    Click(f.w().cmdTopList);
+    VERIFY_NO_WATCHDOG(dog);
+    QVERIFY(!SlowFailingOpener::Running());
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.Seen(), 0);
 }
 
 void OptionPanelTest::LinksHandOverTheTwoAddresses()

@@ -15,6 +15,7 @@
 
 #include <QTest>
 
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -217,15 +218,26 @@ void TurnWindowTest::ClosingWhileTheBallMoves()
     ProgramFolderFixture folder;
     auto window = Open(folder, AlmostRow);
     QVERIFY(window);
+    // The corner ball on its way to (5, 5), where it completes the row of five.
     QTest::mouseClick(window->picMain, Qt::LeftButton, {}, CellCentre(91));
-    QTest::mouseClick(window->picMain, Qt::LeftButton, {}, CellCentre(11));
+    QTest::mouseClick(window->picMain, Qt::LeftButton, {}, CellCentre(55));
     QVERIFY(window->timMove->Enabled());
     window->close();
     QVERIFY(!AnyTurnTimerOn(*window));
     const auto saved = ReadSavedGame(folder.File("data/s.sav").toStdString());
     QVERIFY(saved);
-    QCOMPARE(saved->Board, window->Game().Board);  // the ball already on its target
-    QCOMPARE(saved->Board(1, 1), CellValue(3));
+    // The row was scored once and is gone: the board as the turn leaves it at rest.
+    QCOMPARE(saved->Board, BoardOf("........."
+                                   "........."
+                                   "........."
+                                   "........."
+                                   "........."
+                                   "........."
+                                   "........."
+                                   ".......1."
+                                   "........."));
+    QCOMPARE(int(saved->Score), 10);
+    QCOMPARE(saved->Board, window->Game().Board);
     QTest::qWait(100);
     QCOMPARE(saved->Board, window->Game().Board);  // and nothing moved on
 }
@@ -246,18 +258,28 @@ void TurnWindowTest::ClosingDuringTheDropCheckSavesOnceAndEndsTheTurn()
         if (window->Turn().AnimFrame == 5) window->close();
     });
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 3000);
-    QTest::qWait(1500);  // long enough for the rest of the turn, were it to go on
-    QVERIFY(!AnyTurnTimerOn(*window));
+    QTRY_VERIFY_WITH_TIMEOUT(!AnyTurnTimerOn(*window), 3000);
     QVERIFY(!window->picMain->isEnabled());
-    QCOMPARE(int(game.Score), 10);  // the first row was scored, the second never tested
-    QCOMPARE(game.Board(9, 9), CellValue(6));
+    // The rest of the check ran on the model at the close: both rows scored once and removed.
+    QCOMPARE(int(game.Score), 20);
+    QCOMPARE(game.Board, BoardOf("........."
+                                 "4........"
+                                 "........."
+                                 "........."
+                                 "........."
+                                 "........."
+                                 "........."
+                                 "........."
+                                 "........."));
+    QVERIFY(!game.CheckingDrops);
     const QByteArray file = folder.ReadFile("data/s.sav");
     const auto saved = ReadSavedGame(folder.File("data/s.sav").toStdString());
     QVERIFY(saved);
     QCOMPARE(saved->Board, game.Board);
-    QCOMPARE(int(saved->Score), 10);
+    QCOMPARE(int(saved->Score), 20);
     window->CloseStep();  // the closing step ran once: a second call writes nothing
     QCOMPARE(folder.ReadFile("data/s.sav"), file);
+    QCOMPARE(int(game.Score), 20);
 }
 
 void TurnWindowTest::NewGameEndsTheDropCheckWait()
@@ -271,15 +293,18 @@ void TurnWindowTest::NewGameEndsTheDropCheckWait()
     StartDrop(game, window->Turn(), *window, {51, 19, 88}, {2, 4, 5});
 
     // A new game while the first dropped ball's row vanishes.
-    bool started = false;
+    std::optional<GameState> started;
     connect(window->timDisappear, &FormTimer::Timer, window.get(), [&] {
         if (started || window->Turn().AnimFrame != 3) return;
-        started = true;
         StartGame(game, window->Turn(), window->State().Random, clock_, *window, StartMode::NewGame, 0);
+        started = game;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(started, 3000);
-    // The wait ended at once; the check and the drop tick ran to their end on the new game.
+    QTRY_VERIFY_WITH_TIMEOUT(started.has_value(), 3000);
     QTRY_VERIFY_WITH_TIMEOUT(!AnyTurnTimerOn(*window), 3000);
+    // The wait ended at once and the check with it: the new game's board and preview stand.
+    QCOMPARE(game.Board, started->Board);
+    QCOMPARE(game.NextBalls, started->NextBalls);
+    QCOMPARE(int(game.Score), 0);
     QVERIFY(window->picMain->isEnabled());
     QVERIFY(!game.CheckingDrops);
     QCOMPARE(game.FreeCells, std::int16_t(game.Board.CountEmpty()));

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     std::int16_t ShownOnScoreBox = 0;
     int GameOverCalls = 0;
     CellValue LoadedStrip = 0;
+    // Runs after every tick, also ticks inside a wait: a test's way to close or start a game there.
+    std::function<void()> AfterTick;
 
     // --- Driving it.
 
@@ -102,6 +105,7 @@ public:
         case TurnTimer::timScore: ScoreTick(game_, turn_, *this); break;
         case TurnTimer::timNewThree: NewThreeTick(game_, turn_, random_, *this); break;
         }
+        if (AfterTick) AfterTick();
         return true;
     }
 

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 // The drop handed over as the move's end does, with the log of the set-up cleared.
@@ -30,6 +32,7 @@ private slots:
     void CountUpEndsAtTheTopScore();
     void CountUpDuringTheCheckLeavesTheBoard();
     void ClosingDuringTheWaitEndsTheTurn();
+    void NewGameDuringTheWaitEndsTheCheck();
 };
 
 void DropTest::DroppedSprites()
@@ -189,6 +192,29 @@ void DropTest::ClosingDuringTheWaitEndsTheTurn()
     t.host.RunFor(3 * 140);
     const auto log = t.host.TakeLog();
     QCOMPARE(Lines(log, {"strip", "wait", "enable", "next", "game over"}), QString("strip ball2.bmp | wait | wait over"));
+}
+
+void DropTest::NewGameDuringTheWaitEndsTheCheck()
+{
+    TurnFixture t(TwoGaps);
+    StartDrop(t, {51, 12, 59}, {2, 4, 6});
+    std::optional<GameState> started;
+    t.host.AfterTick = [&] {
+        // While the first row vanishes, the player starts a new game.
+        if (started || !t.host.TimerEnabled(TurnTimer::timDisappear)) return;
+        t.host.StartNewGame(t.clock, 1);
+        started = t.game;
+        t.host.TakeLog();
+    };
+    QVERIFY(t.host.RunUntilIdle());
+    QVERIFY(started);
+    // Nothing of the old turn runs over the new game: no second row, no board back, no new pick.
+    QCOMPARE(Lines(t.host.TakeLog(), {"strip", "enable", "next", "@"}), QString());
+    QCOMPARE(t.game.Board, started->Board);
+    QCOMPARE(t.game.NextBalls, started->NextBalls);
+    QCOMPARE(t.game.Score, std::int16_t(0));
+    QVERIFY(!t.game.CheckingDrops);
+    QVERIFY(t.host.BoardEnabled);
 }
 
 QTEST_APPLESS_MAIN(DropTest)
