@@ -61,7 +61,6 @@ frmTopList::frmTopList(std::int16_t gameLevel, TopListContext& context, QWidget*
     for (const Surface* page : picList) Q_ASSERT(page);
 
     SetTitleStrip(Image1);
-    labnet->setCursor(Qt::PointingHandCursor);
     labnet->adjustSize();
     ConnectClick(*labnet, [this] { labnet_Click(); });
 
