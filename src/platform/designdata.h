@@ -25,6 +25,24 @@
 // text, {"font": {...}} a font object and {"picture": "path"} a picture object ("" an empty one).
 // Keys are matched without regard to case. Fields a reader does not know are ignored, so later
 // kinds add their own keys to "properties".
+//
+// A control array may be written once, as templates that the reader repeats:
+//
+//   { "array": { "index": 0,                    // the first member's index (default 0)
+//                "count": 48,                   // members: indices index .. index + count - 1
+//                "rows": 8,                     // members per column (default count: one column)
+//                "step": { "left": 0, "top": 24 },        // from one row to the next
+//                "columnstep": { "left": 0, "top": 0 },   // from one column to the next
+//                "containerstep": 1 },          // added per column to the container's index
+//     "controls": [ { "name": "Label1", "kind": "label", "container": "picList(0)",
+//                     "left": 8, "top": 8, ...,            // member 0's place
+//                     "properties": { "caption": ["1:", "2:", ...] } } ] }   // a list: one value per row
+//
+// Member m (row m % rows, column m / rows) of each template gets the index index + m, the place
+// of the template moved by row steps and column steps, and the container index moved by column
+// container steps; members come one after another, each with all its templates in their order.
+// Indices stay within 0..32767 and places within -32768..32767; a template carries no "index",
+// and a control given twice (same name and index) makes the whole design malformed.
 
 #include "platform/font.h"
 #include "platform/picture.h"

@@ -1,5 +1,6 @@
 #include "platform/formloader.h"
 
+#include "platform/color.h"
 #include "platform/form.h"
 #include "platform/formtimer.h"
 #include "platform/imagecontrol.h"
@@ -50,6 +51,12 @@ QWidget* MakePlatformWidget(const ControlDesign& control, QWidget* container)
     case ControlKind::Label: {
         auto* label = new Label(bag.ReadText(QStringLiteral("caption"), {}), container);
         label->setGeometry(control.Left, control.Top, control.Width, control.Height);
+        // The fore colour of the design; a label without one keeps the text colour it inherits.
+        if (bag.Find(QStringLiteral("forecolor"))) {
+            QPalette colours = label->palette();
+            colours.setColor(QPalette::WindowText, ColorFromBgr(TranslateColor(bag.ReadColor(QStringLiteral("forecolor"), 0))));
+            label->setPalette(colours);
+        }
         return label;
     }
     case ControlKind::TextBox: {

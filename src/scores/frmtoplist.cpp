@@ -3,13 +3,11 @@
 #include "controls/buttonex.h"
 #include "base/random.h"
 #include "platform/clickfilter.h"
-#include "platform/color.h"
 #include "platform/doevents.h"
 #include "platform/imagecontrol.h"
 #include "platform/label.h"
 #include "platform/shellopen.h"
 #include "platform/surface.h"
-#include "platform/systemcolor.h"
 #include "scores/frmdialog.h"
 #include "scores/frmupload.h"
 #include "scores/topfile.h"
@@ -32,24 +30,13 @@ QString DayText(double recordDate)
     return QLocale::system().toString(QDate(day.Year, day.Month, day.Day), QLocale::ShortFormat);
 }
 
-// Gives a label the fore colour its design stores (the loader leaves labels in the default colour).
-void ApplyForeColor(Label* label, const ControlDesign* design)
-{
-    if (!label || !design || !design->Properties.Find(QStringLiteral("forecolor"))) return;
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText,
-                     ColorFromBgr(TranslateColor(design->Properties.ReadColor(QStringLiteral("forecolor"), 0))));
-    label->setPalette(colours);
-}
-
 }  // namespace
 
 frmTopList::frmTopList(std::int16_t gameLevel, TopListContext& context, QWidget* owner)
     : Form(owner), context_(context)
 {
     setWindowFlag(Qt::Tool, true);  // out of the task bar, above its owner
-    const WindowDesign design = LoadWindowDesign(QStringLiteral("frmTopList"));
-    controls_ = LoadForm(*this, design);
+    controls_ = LoadForm(*this, LoadWindowDesign(QStringLiteral("frmTopList")));
     const auto& c = controls_;
     Image1 = c.Get<ImageControl>(QStringLiteral("Image1"));
     Image2 = c.Get<ImageControl>(QStringLiteral("Image2"));
@@ -74,8 +61,6 @@ frmTopList::frmTopList(std::int16_t gameLevel, TopListContext& context, QWidget*
     for (const Surface* page : picList) Q_ASSERT(page);
 
     SetTitleStrip(Image1);
-    ApplyForeColor(labnet, design.Find(QStringLiteral("labnet"), 20));
-    labnet->setCursor(Qt::PointingHandCursor);
     labnet->adjustSize();
     ConnectClick(*labnet, [this] { labnet_Click(); });
 

@@ -21,6 +21,14 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
+// Design data of one control array of the template {"name": "labCell", "kind": "label", ...more}.
+QByteArray Arrayed(const char* array, const char* more = "", const char* before = "")
+{
+    return QByteArray(R"({"controls": [)") + before + R"({"array": )" + array +
+           R"(, "controls": [{"name": "labCell", "kind": "label", "left": 10, "top": 20, "width": 30, "height": 12)" +
+           more + "}]}]}";
+}
+
 }  // namespace
 
 class DesignDataTest : public QObject {
@@ -36,6 +44,9 @@ private slots:
     void MalformedDesignIsRejected_data();
     void MalformedDesignIsRejected();
     void DesignSurvivesARoundTrip();
+    void ArrayExpandsIntoItsMembers_data();
+    void ArrayExpandsIntoItsMembers();
+    void ArrayMembersTakeTheirTemplatesInTurn();
 };
 
 void DesignDataTest::PictureLoadsFilesAndGivesEmptyOnFault_data()
@@ -173,6 +184,42 @@ void DesignDataTest::MalformedDesignIsRejected_data()
     QTest::newRow("nameless control") << QByteArray(R"({"controls": [{"kind": "button"}]})");
     QTest::newRow("fractional number") << QByteArray(R"({"controls": [{"name": "a", "kind": "button", "properties": {"appearance": 1.5}}]})");
     QTest::newRow("array value") << QByteArray(R"({"controls": [{"name": "a", "kind": "button", "properties": {"caption": [1]}}]})");
+    QTest::newRow("control given twice") << QByteArray(
+        R"({"controls": [{"name": "labA", "index": 1, "kind": "label"}, {"name": "LABA", "index": 1, "kind": "label"}]})");
+    // Control arrays: a bad count, index, stride or template spoils the whole design.
+    QTest::newRow("array not an object") << Arrayed("5");
+    QTest::newRow("array without count") << Arrayed(R"({"step": {"top": 24}})");
+    QTest::newRow("array count zero") << Arrayed(R"({"count": 0})");
+    QTest::newRow("array count negative") << Arrayed(R"({"count": -3})");
+    QTest::newRow("array count fractional") << Arrayed(R"({"count": 2.5})");
+    QTest::newRow("array count as text") << Arrayed(R"({"count": "3"})");
+    QTest::newRow("array count huge") << Arrayed(R"({"count": 1e300})");
+    QTest::newRow("array past the last index") << Arrayed(R"({"index": 32760, "count": 10})");
+    QTest::newRow("array index negative") << Arrayed(R"({"index": -1, "count": 2})");
+    QTest::newRow("array rows zero") << Arrayed(R"({"count": 4, "rows": 0})");
+    QTest::newRow("array rows above count") << Arrayed(R"({"count": 4, "rows": 5})");
+    QTest::newRow("array step a list") << Arrayed(R"({"count": 4, "step": [0, 24]})");
+    QTest::newRow("array step fractional") << Arrayed(R"({"count": 4, "step": {"top": 1.5}})");
+    QTest::newRow("array step as text") << Arrayed(R"({"count": 4, "step": {"left": "8"}})");
+    QTest::newRow("array step beyond 16 bits") << Arrayed(R"({"count": 2, "columnstep": {"left": 40000}})");
+    QTest::newRow("array members beyond 16 bits") << Arrayed(R"({"count": 3, "step": {"left": 20000}})");
+    QTest::newRow("array members below 16 bits") << Arrayed(R"({"count": 30, "rows": 2, "columnstep": {"top": -3000}})");
+    QTest::newRow("array container step fractional") << Arrayed(R"({"count": 4, "containerstep": 0.5})", R"j(, "container": "pic(0)")j");
+    QTest::newRow("array container not an array member") << Arrayed(R"({"count": 4, "containerstep": 1})", R"(, "container": "picList")");
+    QTest::newRow("array container index below zero")
+        << Arrayed(R"({"count": 4, "rows": 2, "containerstep": -1})", R"j(, "container": "pic(0)")j");
+    QTest::newRow("array template with index") << Arrayed(R"({"count": 2})", R"(, "index": 0)");
+    QTest::newRow("array list of the wrong length")
+        << Arrayed(R"({"count": 4, "rows": 2})", R"(, "properties": {"caption": ["a", "b", "c"]})");
+    QTest::newRow("array list of lists") << Arrayed(R"({"count": 2})", R"(, "properties": {"caption": [["a"], ["b"]]})");
+    QTest::newRow("array member of an unknown kind") << Arrayed(R"({"count": 2})", R"(, "kind": "slider")");
+    QTest::newRow("array over a control") << Arrayed(R"({"count": 3})", "", R"({"name": "labCell", "index": 2, "kind": "label"}, )");
+    QTest::newRow("array of too many controls") << QByteArray(
+        R"({"controls": [{"array": {"count": 20000}, "controls": [{"name": "a", "kind": "label"}, {"name": "b", "kind": "label"}]}]})");
+    QTest::newRow("array of no templates") << QByteArray(R"({"controls": [{"array": {"count": 2}, "controls": []}]})");
+    QTest::newRow("array template not an object") << QByteArray(R"({"controls": [{"array": {"count": 2}, "controls": [7]}]})");
+    QTest::newRow("array nested") << QByteArray(
+        R"({"controls": [{"array": {"count": 2}, "controls": [{"array": {"count": 2}, "controls": [{"name": "a", "kind": "label"}]}]}]})");
 }
 
 void DesignDataTest::MalformedDesignIsRejected()
@@ -198,6 +245,98 @@ void DesignDataTest::DesignSurvivesARoundTrip()
     QCOMPARE(up->Properties.ReadText("caption", "ButtonEx1"), QString());
     QCOMPARE(up->Properties.ReadPicture("skindown", nullptr)->Source(), QString(":/pictures/skins/frmDialog_cmdUp_down.bmp"));
     QCOMPARE(up->Properties.ReadFont("font", nullptr)->Weight, 700);
+}
+
+void DesignDataTest::ArrayExpandsIntoItsMembers_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("first");    // the first member's index
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("index");    // the member looked at
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QString>("container");
+
+    // The template stands at (10, 20).
+    QTest::newRow("one column") << Arrayed(R"({"count": 4, "step": {"top": 24}})") << 0 << 4 << 3 << QPoint(10, 92) << "";
+    QTest::newRow("index base") << Arrayed(R"({"index": 20, "count": 3, "step": {"left": 40}})") << 20 << 3 << 22
+                                << QPoint(90, 20) << "";
+    QTest::newRow("single member") << Arrayed(R"({"index": 7, "count": 1})") << 7 << 1 << 7 << QPoint(10, 20) << "";
+    QTest::newRow("all in one place") << Arrayed(R"({"count": 6})") << 0 << 6 << 5 << QPoint(10, 20) << "";
+    QTest::newRow("negative step") << Arrayed(R"({"count": 3, "step": {"left": -5, "top": -10}})") << 0 << 3 << 2
+                                   << QPoint(0, 0) << "";
+    QTest::newRow("rows by columns") << Arrayed(R"({"count": 6, "rows": 3, "step": {"top": 10}, "columnstep": {"left": 100}})")
+                                     << 0 << 6 << 4 << QPoint(110, 30) << "";  // row 1, column 1
+    QTest::newRow("short last column")
+        << Arrayed(R"({"count": 5, "rows": 2, "step": {"top": 15}, "columnstep": {"left": 50}})") << 0 << 5 << 4
+        << QPoint(110, 20) << "";  // row 0, column 2
+    QTest::newRow("a page per column")
+        << Arrayed(R"({"count": 48, "rows": 8, "step": {"top": 24}, "containerstep": 1})", R"j(, "container": "picList(0)")j")
+        << 0 << 48 << 38 << QPoint(10, 164) << "picList(4)";  // row 6 of page 4
+    QTest::newRow("a fixed container") << Arrayed(R"({"index": 1, "count": 2})", R"j(, "container": "pic(3)")j") << 1 << 2 << 2
+                                       << QPoint(10, 20) << "pic(3)";
+}
+
+void DesignDataTest::ArrayExpandsIntoItsMembers()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(int, first);
+    QFETCH(int, count);
+    QFETCH(int, index);
+    QFETCH(QPoint, place);
+    QFETCH(QString, container);
+    WindowDesign design;
+    QString error;
+    QVERIFY2(ParseWindowDesign(json, design, &error), qPrintable(error));
+    QCOMPARE(design.Controls.size(), std::size_t(count));
+    for (int m = 0; m < count; ++m) QCOMPARE(design.Controls[std::size_t(m)].Index, first + m);
+    QVERIFY(!design.Find("labCell", first - 1) && !design.Find("labCell", first + count));
+    const ControlDesign* member = design.Find("labCell", index);
+    QVERIFY(member);
+    QCOMPARE(QPoint(member->Left, member->Top), place);
+    QCOMPARE(QSize(member->Width, member->Height), QSize(30, 12));
+    QCOMPARE(member->Container, container);
+    QCOMPARE(member->Kind, ControlKind::Label);
+}
+
+// Members come one after another, each with all its templates; a list gives each row its value,
+// and everything else is the template's.
+void DesignDataTest::ArrayMembersTakeTheirTemplatesInTurn()
+{
+    WindowDesign design;
+    QString error;
+    QVERIFY2(ParseWindowDesign(R"j({"controls": [
+        {"name": "labTitle", "kind": "label"},
+        {"array": {"count": 4, "rows": 2, "step": {"top": 24}, "containerstep": 1},
+         "controls": [
+           {"name": "labNo", "kind": "label", "container": "picPage(0)", "left": 8, "top": 8, "width": 16, "height": 15,
+            "font": {"name": "Arial", "size": 9, "weight": 400},
+            "properties": {"caption": ["1:", "2:"], "autosize": true}},
+           {"name": "labName", "kind": "label", "container": "picPage(0)", "left": 24, "top": 8, "visible": false,
+            "tooltip": "name", "properties": {"forecolor": 255}}]},
+        {"name": "labEnd", "kind": "label"}]})j",
+                               design, &error),
+             qPrintable(error));
+    QStringList order;
+    for (const ControlDesign& control : design.Controls)
+        order << (control.Index < 0 ? control.Name : QStringLiteral("%1(%2)").arg(control.Name).arg(control.Index));
+    QCOMPARE(order, (QStringList{"labTitle", "labNo(0)", "labName(0)", "labNo(1)", "labName(1)", "labNo(2)",
+                                 "labName(2)", "labNo(3)", "labName(3)", "labEnd"}));
+    const QStringList captions{"1:", "2:", "1:", "2:"};
+    for (int m = 0; m < 4; ++m) {
+        const ControlDesign* number = design.Find("labNo", m);
+        const ControlDesign* name = design.Find("labName", m);
+        QCOMPARE(number->Properties.ReadText("Caption", ""), captions[m]);
+        QVERIFY(number->Properties.ReadBool("autosize", false));
+        QVERIFY(number->Font);
+        QCOMPARE(number->Font->Name, QString("Arial"));
+        QCOMPARE(number->Font->Size, 9.0);
+        QCOMPARE(number->Container, QStringLiteral("picPage(%1)").arg(m / 2));
+        QCOMPARE(QPoint(name->Left, name->Top), QPoint(24, 8 + 24 * (m % 2)));
+        QVERIFY(!name->Visible);
+        QVERIFY(!name->Font);
+        QCOMPARE(name->ToolTip, QString("name"));
+        QCOMPARE(name->Properties.ReadColor("forecolor", 0), 255u);
+    }
 }
 
 QTEST_GUILESS_MAIN(DesignDataTest)

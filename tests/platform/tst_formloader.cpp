@@ -44,6 +44,8 @@ private slots:
     void LaterRegistrationReplaces();
     void ContainerListedLaterStillHolds();
     void TextBoxTakesItsDesign();
+    void LabelTakesItsForeColor_data();
+    void LabelTakesItsForeColor();
 };
 
 void FormLoaderTest::PlatformKindsNeedNoRegistry()
@@ -148,6 +150,42 @@ void FormLoaderTest::TextBoxTakesItsDesign()
     name->SetMaxLength(0);
     QTest::keyClicks(name, "velace");
     QCOMPARE(name->Text(), QString("AdaLovelace"));
+}
+
+void FormLoaderTest::LabelTakesItsForeColor_data()
+{
+    QTest::addColumn<QByteArray>("properties");
+    QTest::addColumn<QColor>("color");  // invalid: the colour of a label of that container
+    QTest::newRow("blue") << QByteArray(R"({"forecolor": 16711680})") << QColor(0, 0, 255);
+    QTest::newRow("red") << QByteArray(R"({"forecolor": 255})") << QColor(255, 0, 0);
+    QTest::newRow("system button text") << QByteArray(R"({"forecolor": 2147483666})") << QColor(0, 0, 0);
+    QTest::newRow("none stored") << QByteArray(R"({"caption": "x"})") << QColor();
+}
+
+// The loader gives a label the fore colour of its design, an array member's included.
+void FormLoaderTest::LabelTakesItsForeColor()
+{
+    QFETCH(QByteArray, properties);
+    QFETCH(QColor, color);
+    WindowDesign design;
+    QString error;
+    QVERIFY2(ParseWindowDesign(R"({ "window": "frmColours", "controls": [
+        { "name": "picPage", "kind": "surface", "left": 0, "top": 0, "width": 100, "height": 100 },
+        { "array": { "count": 3, "step": { "top": 20 } }, "controls": [
+          { "name": "labRow", "kind": "label", "container": "picPage", "left": 4, "top": 4, "width": 60, "height": 12,
+            "properties": )" + properties + "}]}]}",
+                               design, &error),
+             qPrintable(error));
+    Form form;
+    const FormControls controls = LoadForm(form, design, ControlKinds());
+    const QLabel plain(controls.Get<QWidget>("picPage"));  // a label the loader did not colour
+    const QColor expected = color.isValid() ? color : plain.palette().color(QPalette::WindowText);
+    for (int i = 0; i < 3; ++i) {
+        QLabel* label = controls.Get<QLabel>("labRow", i);
+        QVERIFY(label);
+        QCOMPARE(label->pos(), QPoint(4, 4 + 20 * i));
+        QCOMPARE(label->palette().color(QPalette::WindowText), expected);
+    }
 }
 
 QTEST_MAIN(FormLoaderTest)

@@ -59,6 +59,8 @@ private slots:
     void init();
     void cleanup();
     void FaceMatchesTheDesign();
+    void RowLabelsStandInTheirColumns_data();
+    void RowLabelsStandInTheirColumns();
     void RowsShowTheFile();
     void OpensOnTheGameLevelsPage();
     void LevelButtonsTurnPagesAndColours();
@@ -152,6 +154,49 @@ void FrmTopListTest::FaceMatchesTheDesign()
     QCOMPARE(window.labnet->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     QCOMPARE(window.labnet->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(window.cmdLevel[3]->Caption(), QStringLiteral("4"));
+}
+
+void FrmTopListTest::RowLabelsStandInTheirColumns_data()
+{
+    QTest::addColumn<int>("column");  // Label1 .. Label5
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QString>("caption");  // Label1's fixed caption; empty: not looked at
+
+    QTest::newRow("Label1(0)") << 1 << 0 << 0 << QPoint(8, 8) << "1:";
+    QTest::newRow("Label1(15)") << 1 << 15 << 1 << QPoint(8, 176) << "8:";
+    QTest::newRow("Label1(47)") << 1 << 47 << 5 << QPoint(8, 176) << "8:";
+    QTest::newRow("Label2(8)") << 2 << 8 << 1 << QPoint(24, 8) << "";
+    QTest::newRow("Label3(21)") << 3 << 21 << 2 << QPoint(176, 128) << "";
+    QTest::newRow("Label4(39)") << 4 << 39 << 4 << QPoint(224, 176) << "";
+    QTest::newRow("Label5(40)") << 5 << 40 << 5 << QPoint(296, 8) << "";
+}
+
+// The 240 row labels are one design of five columns: each in its page and row, Arial 9, in the
+// window's text colour, without a background.
+void FrmTopListTest::RowLabelsStandInTheirColumns()
+{
+    QFETCH(int, column);
+    QFETCH(int, index);
+    QFETCH(int, page);
+    QFETCH(QPoint, place);
+    QFETCH(QString, caption);
+    TopListContext context = Context();
+    frmTopList window(1, context, nullptr);
+    const std::array<Label*, 48>* columns[] = {&window.Label1, &window.Label2, &window.Label3, &window.Label4,
+                                               &window.Label5};
+    Label* label = (*columns[column - 1])[static_cast<std::size_t>(index)];
+    QCOMPARE(label->objectName(), QStringLiteral("Label%1(%2)").arg(column).arg(index));
+    QCOMPARE(label->parentWidget(), window.picList[static_cast<std::size_t>(page)]);
+    QCOMPARE(label->pos(), place);
+    if (!caption.isEmpty()) QCOMPARE(label->text(), caption);
+    QCOMPARE(label->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(label->font().pointSizeF(), 9.0);
+    QVERIFY(!label->font().bold() && !label->font().underline());
+    QCOMPARE(label->palette().color(QPalette::WindowText), window.palette().color(QPalette::WindowText));
+    QVERIFY(!label->autoFillBackground());
+    QVERIFY(label->isVisibleTo(&window));
 }
 
 void FrmTopListTest::RowsShowTheFile()

@@ -432,8 +432,17 @@ bool ReadSkinPlaces(const QString& folder, std::map<QString, SkinPlace>& places,
             *error = QStringLiteral("cannot read the design data %1").arg(file.fileName());
             return false;
         }
+        // A control array's templates stand for all its members, which share their size and skins.
+        std::vector<QJsonObject> controls;
         for (const QJsonValue& value : document.object().value(QStringLiteral("controls")).toArray()) {
-            const QJsonObject control = value.toObject();
+            const QJsonObject entry = value.toObject();
+            if (!entry.contains(QStringLiteral("array"))) {
+                controls.push_back(entry);
+                continue;
+            }
+            for (const QJsonValue& templ : entry.value(QStringLiteral("controls")).toArray()) controls.push_back(templ.toObject());
+        }
+        for (const QJsonObject& control : controls) {
             if (control.value(QStringLiteral("kind")).toString() != QLatin1String("button")) continue;
             const QString where = name + QLatin1Char(' ') + control.value(QStringLiteral("name")).toString();
             const QJsonObject stored = control.value(QStringLiteral("properties")).toObject();
