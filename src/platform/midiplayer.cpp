@@ -1,5 +1,7 @@
 #include "platform/midiplayer.h"
 
+#include "platform/assetfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,9 +17,6 @@ namespace {
 
 // Loud enough to hear, quiet enough for the effects to sit on top.
 constexpr double SynthGain = 0.8;
-// A MIDI file larger than this is not one of ours; it is not read into memory.
-constexpr qint64 LargestFile = 4 * 1024 * 1024;
-
 void Complain(const QString& text) { std::fprintf(stderr, "vantorix: %s\n", text.toLocal8Bit().constData()); }
 
 // FluidSynth's own messages would repeat what the one line on stderr says.
@@ -210,21 +209,12 @@ void MidiPlayer::SetFileName(const QString& fileName)
     fileName_ = fileName;
     length_ = 0;
 
-    // A named pipe or a folder under the track's name would block or fail the read.
-    const QFileInfo info(fileName);
-    std::vector<std::uint8_t> bytes;
-    QString fault;
-    if (!info.exists()) fault = QStringLiteral("the file is missing");
-    else if (!info.isFile() || info.size() > LargestFile) fault = QStringLiteral("it is not a MIDI file");
-    else {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly)) fault = file.errorString();
-        else {
-            const QByteArray data = file.readAll();
-            bytes.assign(data.begin(), data.end());
-            if (FileTicks(bytes) == 0) fault = QStringLiteral("it is not a complete MIDI file");
-        }
-    }
+    // Read whole first and handed to the synthesizer from memory: a pipe, a device or a folder
+    // under the track's name is refused at once, and FluidSynth never opens the path.
+    const AssetFile file = ReadAssetFile(fileName);
+    const std::vector<std::uint8_t> bytes(file.Bytes.begin(), file.Bytes.end());
+    QString fault = file.Fault();
+    if (file.IsRead() && FileTicks(bytes) == 0) fault = QStringLiteral("it is not a complete MIDI file");
     if (!fault.isEmpty()) {
         Complain(QStringLiteral("cannot play the music %1: %2").arg(fileName, fault));
         return;

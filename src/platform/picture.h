@@ -5,6 +5,16 @@
 
 #include <memory>
 
+// Reads a picture file whole through ReadAssetFile and decodes it from memory. A file that cannot be
+// read, a BMP shorter than its header says (Qt's reader would fill the missing rows with black) or
+// bytes that do not decode give a null image, the reason in *fault and, for no file of that name at
+// all, *missing true.
+QImage ReadPictureFile(const QString& path, QString* fault = nullptr, bool* missing = nullptr);
+
+// Whether the bytes of a BMP file hold every byte its headers declare: the file size, the pixel
+// data from its offset and, uncompressed, every row of the picture. Other formats pass.
+bool BmpFitsFile(const QByteArray& bytes);
+
 // A picture object as the forms runtime hands it around: held by reference, possibly empty (no
 // image). A picture property holds either nothing (unset, a null PictureRef) or such an object.
 class Picture;

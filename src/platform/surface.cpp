@@ -1,10 +1,9 @@
 #include "platform/surface.h"
 
 #include "platform/color.h"
+#include "platform/picture.h"
 #include "platform/raster.h"
 
-#include <QFileInfo>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -40,13 +39,13 @@ void Surface::SetPicture(const QImage& picture)
 
 bool Surface::LoadPicture(const QString& path, QString* error)
 {
-    QImageReader reader(path);
-    QImage loaded = reader.read();
+    QString fault;
+    bool missing = false;
+    const QImage loaded = ReadPictureFile(path, &fault, &missing);
     if (loaded.isNull()) {
         if (error) {
-            *error = QFileInfo::exists(path)
-                         ? QStringLiteral("Cannot read the picture %1: %2").arg(path, reader.errorString())
-                         : QStringLiteral("The picture %1 is missing.").arg(path);
+            *error = missing ? QStringLiteral("The picture %1 is missing.").arg(path)
+                             : QStringLiteral("Cannot read the picture %1: %2").arg(path, fault);
         }
         return false;
     }

@@ -30,8 +30,8 @@ public:
     void SetPicture(const QImage& picture);
     const QImage& Picture() const { return picture_; }
 
-    // Loads a picture file into the surface. On failure the surface is left as it was and the
-    // reason, with the path, goes to *error.
+    // Loads a picture file into the surface (read whole and checked, see ReadPictureFile). On
+    // failure the surface is left as it was and the reason, with the path, goes to *error.
     bool LoadPicture(const QString& path, QString* error = nullptr);
 
     // Sizes the surface and its back buffer; what was drawn stays where it fits.

@@ -1,8 +1,7 @@
 #include "platform/waveplayer.h"
 
+#include "platform/assetfile.h"
 #include "platform/waveformat.h"
-
-#include <QFile>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -57,7 +56,11 @@ void WavePlayer::Play(const QString& fileName, bool wait)
 {
     if (!device_.IsOpen()) return;
     Stop();
-    fileChunk_ = Mix_LoadWAV(QFile::encodeName(fileName).constData());
+    // Decoded from memory: the mixer never opens the path, and never sees sizes the file lacks.
+    const AssetFile file = ReadAssetFile(fileName);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.Bytes.constData());
+    if (file.IsRead() && WaveFitsFile(bytes, static_cast<std::size_t>(file.Bytes.size())))
+        fileChunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(file.Bytes.size())), 1);
     if (fileChunk_ && Mix_PlayChannel(EffectChannel, fileChunk_, 0) >= 0) {
         fileName_ = fileName;
     } else {

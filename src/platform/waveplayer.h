@@ -7,7 +7,8 @@
 struct Mix_Chunk;
 
 // Plays one WAV effect at a time on the mixer. Starting an effect stops the one still sounding;
-// a file that cannot be read or played sounds a short default chime of our own instead. Nothing
+// a file that cannot be read or played (a folder, pipe or device in its place, a WAV whose sizes
+// claim more than the file holds) sounds a short default chime of our own instead. Nothing
 // is ever reported: a game goes on the same with or without its sounds.
 class WavePlayer {
 public:

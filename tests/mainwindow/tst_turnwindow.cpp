@@ -11,6 +11,7 @@
 #include "programfolderfixture.h"
 #include "render/board.h"
 #include "render/pictures.h"
+#include "spoiledfile.h"
 #include "watchdog.h"
 
 #include <QTest>
@@ -76,6 +77,8 @@ private slots:
     void MovingBallStandsBetweenCells_data();
     void MovingBallStandsBetweenCells();
     void MissingStripStillScoresAndVanishes();
+    void SpoiledStripShowsTheRestingPiece_data();
+    void SpoiledStripShowsTheRestingPiece();
     void ClosingWhileTheBallMoves();
     void ClosingDuringTheDropCheckSavesOnceAndEndsTheTurn();
     void NewGameEndsTheDropCheckWait();
@@ -211,6 +214,29 @@ void TurnWindowTest::MissingStripStillScoresAndVanishes()
     QCOMPARE(int(window->Game().Score), 10);
     QCOMPARE(int(window->Game().FreeCells), 80);
     QVERIFY(DrawnBoardMatchesTheModel(*window));
+}
+
+void TurnWindowTest::SpoiledStripShowsTheRestingPiece_data() { AddSpoiledFileRows(); }
+
+void TurnWindowTest::SpoiledStripShowsTheRestingPiece()
+{
+    // The strip of colour 3 the build made, spoiled in place: loading it returns at once, and the
+    // row is animated with the piece standing whole in every frame.
+    QFETCH(Spoil, spoil);
+    ProgramFolderFixture folder;
+    folder.CopyRuntime("Image/ball1.bmp");
+    QVERIFY(SpoilFile(folder.File("Image/ball3.bmp"), spoil, RuntimeFileBytes("Image/ball3.bmp")));
+    auto window = Open(folder, AlmostRow);
+    QVERIFY(window);
+    window->LoadDisappearStrip(1);
+    {
+        BlockingWatchdog watchdog("LoadDisappearStrip");
+        window->LoadDisappearStrip(3);
+    }
+    const QImage& strip = window->picBallDisappear->Image();
+    QCOMPARE(strip.size(), QSize(612, 36));
+    const QImage piece = window->picBall->Image().copy(0, 2 * 36, 36, 36);
+    for (int frame = 0; frame < 17; ++frame) QCOMPARE(strip.copy(frame * 36, 0, 36, 36), piece);
 }
 
 void TurnWindowTest::ClosingWhileTheBallMoves()

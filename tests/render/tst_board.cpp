@@ -3,6 +3,8 @@
 #include "platform/programfolder.h"
 #include "platform/surface.h"
 #include "render/board.h"
+#include "spoiledfile.h"
+#include "watchdog.h"
 
 #include <QtTest>
 
@@ -100,6 +102,8 @@ private slots:
     void LoadBallSkinTakesTheCornerColour();
     void LoadBallSkinReportsMissingOrUnreadableSheet_data();
     void LoadBallSkinReportsMissingOrUnreadableSheet();
+    void LoadBallSkinRefusesASpoiledSheet_data();
+    void LoadBallSkinRefusesASpoiledSheet();
 };
 
 void BoardTest::CellOfValueFollowsTheSheetLayout_data()
@@ -312,6 +316,34 @@ void BoardTest::LoadBallSkinReportsMissingOrUnreadableSheet()
     QCOMPARE(QDir::cleanPath(r.path), QDir::cleanPath(path));
     QVERIFY2(r.error.contains(QStringLiteral("mainball1.bmp")), qPrintable(r.error));
     // nothing changed: the old sheet and key stay
+    QCOMPARE(w.skin.KeyColor, 0x010203u);
+    QCOMPARE(w.picBall.size(), QSize(216, 396));
+    QCOMPARE(w.picBall.Pixel(18, 18), BgrFromRgb(CellColour(1, 1)));
+}
+
+void BoardTest::LoadBallSkinRefusesASpoiledSheet_data() { AddSpoiledFileRows(); }
+
+void BoardTest::LoadBallSkinRefusesASpoiledSheet()
+{
+    // The sheet the build made, spoiled in place: loading ends at once with the notice that names
+    // the file, which stops the start-up, and leaves the surface and the key as they were.
+    QFETCH(Spoil, spoil);
+    QTemporaryDir dir;
+    SetProgramFolder(dir.path());
+    const QString path = dir.path() + QStringLiteral("/Image/mainball1.bmp");
+    QVERIFY(SpoilFile(path, spoil, RuntimeFileBytes("Image/mainball1.bmp")));
+    Window w;
+    w.skin.KeyColor = 0x010203;
+    LoadResult r;
+    {
+        BlockingWatchdog watchdog("LoadBallSkin");
+        r = LoadBallSkin(w.surfaces, w.skin);
+    }
+    SetProgramFolder({});
+    QVERIFY(!r.ok);
+    const QString notice = spoil == Spoil::Missing ? QStringLiteral("The picture %1 is missing.").arg(r.path)
+                                                   : QStringLiteral("Cannot read the picture %1: ").arg(r.path);
+    QVERIFY2(r.error.startsWith(notice), qPrintable(r.error));
     QCOMPARE(w.skin.KeyColor, 0x010203u);
     QCOMPARE(w.picBall.size(), QSize(216, 396));
     QCOMPARE(w.picBall.Pixel(18, 18), BgrFromRgb(CellColour(1, 1)));

@@ -6,7 +6,9 @@
 #include "platform/programfolder.h"
 #include "services/modulemusic.h"
 #include "shorttrack.h"
+#include "spoiledfile.h"
 #include "stderrcapture.h"
+#include "watchdog.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -62,6 +64,8 @@ private slots:
     void CheckDoesNothingOnceTheMusicIsOff();
     void MissingTrackLeavesTheGameSilent_data();
     void MissingTrackLeavesTheGameSilent();
+    void SpoiledTrackLeavesTheGameSilent_data();
+    void SpoiledTrackLeavesTheGameSilent();
     void CheckRunsInsideAModalLoop();
 };
 
@@ -178,6 +182,29 @@ void MusicTest::MissingTrackLeavesTheGameSilent()
     QVERIFY2(told.contains(QFile::encodeName(QStringLiteral("%1.mid").arg(silentTrack))), told.constData());
     StopMusic(music.Control());
     QVERIFY(!music.BackgroundMusic);
+}
+
+void MusicTest::SpoiledTrackLeavesTheGameSilent_data() { AddSpoiledFileRows(); }
+
+void MusicTest::SpoiledTrackLeavesTheGameSilent()
+{
+    // The game's own track 0, spoiled in place: the music is on and silent, as for a missing track.
+    QFETCH(Spoil, spoil);
+    MusicFixture music(false, true);
+    QVERIFY(SpoilFile(music.Track(0), spoil, RuntimeFileBytes("Sounds/0.mid")));
+    StderrCapture capture;
+    {
+        BlockingWatchdog watchdog("StartMusic");
+        StartMusic(music.Control());
+    }
+    const QByteArray told = capture.Text();
+    QVERIFY(music.BackgroundMusic);
+    QVERIFY(music.timMusic.Enabled());
+    QCOMPARE(int(music.MusicTrack), 0);
+    QVERIFY(!music.Player().IsLoaded());
+    QVERIFY(!music.Player().IsPlaying());
+    QVERIFY2(told.contains("0.mid"), told.constData());
+    StopMusic(music.Control());
 }
 
 void MusicTest::CheckRunsInsideAModalLoop()

@@ -1,4 +1,6 @@
 #include "services/modulemusic.h"
+#include "spoiledfile.h"
+#include "watchdog.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -63,6 +65,8 @@ private slots:
     void PlaysInTheBackground();
     void UnplayableFileSoundsTheDefault_data();
     void UnplayableFileSoundsTheDefault();
+    void SpoiledEffectSoundsTheDefault_data();
+    void SpoiledEffectSoundsTheDefault();
     void SecondEffectStopsTheFirst();
     void WaitReturnsWhenTheSoundHasEnded();
     void GeneratedEffects_data();
@@ -121,6 +125,24 @@ void PlayWaveTest::UnplayableFileSoundsTheDefault()
         file.write(bytes);
     }
     music_->PlayWave(path, 0);
+    QVERIFY(music_->EffectPlayer().IsPlayingDefault());
+    QCOMPARE(music_->EffectPlayer().PlayingFile(), QString());
+}
+
+void PlayWaveTest::SpoiledEffectSoundsTheDefault_data() { AddSpoiledFileRows(); }
+
+void PlayWaveTest::SpoiledEffectSoundsTheDefault()
+{
+    // Whatever stands under the effect's name, the call returns at once and the file is not
+    // played: the default chime sounds as for a missing file.
+    QFETCH(Spoil, spoil);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("Sounds/2.wav");
+    QVERIFY(SpoilFile(path, spoil, RuntimeFileBytes("Sounds/2.wav")));
+    {
+        BlockingWatchdog watchdog("PlayWave");
+        music_->PlayWave(path, 0);
+    }
     QVERIFY(music_->EffectPlayer().IsPlayingDefault());
     QCOMPARE(music_->EffectPlayer().PlayingFile(), QString());
 }

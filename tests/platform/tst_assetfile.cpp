@@ -1,0 +1,137 @@
+// The one checked read of the runtime files, and the picture decode built on it.
+#include "platform/assetfile.h"
+#include "platform/picture.h"
+#include "spoiledfile.h"
+#include "watchdog.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(AssetState)
+
+class AssetFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void SpoiledFileReadsPromptly_data();
+    void SpoiledFileReadsPromptly();
+    void SizeIsCappedAtTheLimit_data();
+    void SizeIsCappedAtTheLimit();
+    void LinkToAFileReadsTheFile();
+    void ShortBmpDoesNotDecode_data();
+    void ShortBmpDoesNotDecode();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void AssetFileTest::SpoiledFileReadsPromptly_data() { AddSpoiledFileRows(); }
+
+void AssetFileTest::SpoiledFileReadsPromptly()
+{
+    // The read itself only tells what stands under the name; judging the bytes is the decoder's.
+    QFETCH(Spoil, spoil);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("Sounds/2.wav");
+    const QByteArray real = RuntimeFileBytes("Sounds/2.wav");
+    QVERIFY(SpoilFile(path, spoil, real));
+    AssetFile file;
+    {
+        BlockingWatchdog watchdog("ReadAssetFile");
+        file = ReadAssetFile(path);
+    }
+    switch (spoil) {
+    case Spoil::Missing: QCOMPARE(file.State, AssetState::Missing); break;
+    case Spoil::NamedPipe:
+    case Spoil::Folder:
+    case Spoil::LinkToZero:
+    case Spoil::LinkToRandom: QCOMPARE(file.State, AssetState::Unreadable); break;
+    default: QCOMPARE(file.State, AssetState::Read);
+    }
+    if (file.IsRead()) {
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(file.Bytes, written.readAll());
+        QVERIFY(file.Fault().isEmpty());
+    } else {
+        QVERIFY(file.Bytes.isEmpty());
+        QVERIFY(!file.Fault().isEmpty());
+    }
+}
+
+void AssetFileTest::SizeIsCappedAtTheLimit_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<AssetState>("state");
+    QTest::newRow("at the limit") << qint64{AssetFileLimit} << AssetState::Read;
+    QTest::newRow("one byte more") << qint64{AssetFileLimit} + 1 << AssetState::TooLarge;
+    QTest::newRow("a gigabyte") << (qint64{1} << 30) << AssetState::TooLarge;
+}
+
+void AssetFileTest::SizeIsCappedAtTheLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(AssetState, state);
+    const QString path = dir_.filePath("large.bmp");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(size));  // sparse: no disk space taken
+    file.close();
+    const AssetFile read = ReadAssetFile(path);
+    QCOMPARE(read.State, state);
+    QCOMPARE(read.Bytes.size(), state == AssetState::Read ? size : 0);
+    QVERIFY(QFile::remove(path));
+}
+
+void AssetFileTest::LinkToAFileReadsTheFile()
+{
+    const QString target = dir_.filePath("real.mid");
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("MThd");
+    file.close();
+    const QString link = dir_.filePath("link.mid");
+    QVERIFY(QFile::link(target, link));
+    const AssetFile read = ReadAssetFile(link);
+    QCOMPARE(read.State, AssetState::Read);
+    QCOMPARE(read.Bytes, QByteArray("MThd"));
+}
+
+void AssetFileTest::ShortBmpDoesNotDecode_data()
+{
+    // The ball sheet as the build made it, cut where a broken copy would end: Qt's own reader
+    // would fill the missing rows and hand back a whole picture.
+    const QByteArray sheet = RuntimeFileBytes("Image/mainball1.bmp");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("decodes");
+    QTest::newRow("whole") << sheet << true;
+    QTest::newRow("with bytes after it") << sheet + QByteArray(100, '\0') << true;
+    for (const int size : {60, 1000, 20000, 256661})
+        QTest::newRow(qPrintable(QStringLiteral("first %1 bytes").arg(size))) << sheet.left(size) << false;
+    QTest::newRow("header claims 1.5 GB") << WithHugeHeader(sheet) << false;
+    QByteArray noSize = sheet;  // a zero file size in the header is allowed; the rows still count
+    qToLittleEndian<quint32>(0, noSize.data() + 2);
+    QTest::newRow("no file size, whole") << noSize << true;
+    QTest::newRow("no file size, cut") << noSize.left(20000) << false;
+}
+
+void AssetFileTest::ShortBmpDoesNotDecode()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, decodes);
+    QCOMPARE(BmpFitsFile(bytes), decodes);
+    const QString path = dir_.filePath("sheet.bmp");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QString fault;
+    bool missing = true;
+    const QImage image = ReadPictureFile(path, &fault, &missing);
+    QVERIFY(!missing);
+    QCOMPARE(!image.isNull(), decodes);
+    if (decodes) QCOMPARE(image.size(), QSize(216, 396));
+    else QVERIFY(!fault.isEmpty());
+}
+
+QTEST_MAIN(AssetFileTest)
+#include "tst_assetfile.moc"
