@@ -132,25 +132,29 @@ private:
     QByteArray path_;
 };
 
-// Collects every message box that shows, for as long as it lives.
-class BoxCounter {
+// Collects every message box that shows, and the most shown at once.
+class BoxCounter : public QObject {
 public:
-    explicit BoxCounter(QWidget& owner)
-    {
-        poll_.setInterval(2);
-        QObject::connect(&poll_, &QTimer::timeout, [this, &owner] {
-            const auto boxes = owner.findChildren<frmMsg*>();
-            most_ = std::max(most_, static_cast<int>(boxes.size()));
-            for (frmMsg* box : boxes) seen_.insert(box);
-        });
-        poll_.start();
-    }
-    int Seen() const { return static_cast<int>(seen_.size()); }
+    BoxCounter() { qApp->installEventFilter(this); }
+    ~BoxCounter() override { qApp->removeEventFilter(this); }
+    int Seen() const { return seen_; }
     int MostAtOnce() const { return most_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<frmMsg*>(watched)) {
+            ++seen_;
+            int shown = 0;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (qobject_cast<frmMsg*>(window) && window->isVisible()) ++shown;
+            most_ = std::max(most_, shown);
+        }
+        return false;
+    }
+
 private:
-    QTimer poll_;
-    QSet<const void*> seen_;
+    int seen_ = 0;
     int most_ = 0;
 };
 
@@ -467,7 +471,7 @@ void OptionPanelTest::HelpClicksWhileTheOpenerRunsGiveOneBox()
     PanelFixture f;
     f.folder.CopyRuntime("help/index.html");
     const SlowFailingOpener opener(300);
-    BoxCounter boxes(f.w());
+    BoxCounter boxes;
     Click(f.w().cmdGameSet);
     ModalWatchdog dog;
     WhenModal<frmMsg>([](frmMsg& box) { Click(box.cmdYesNo[2]); });
@@ -488,7 +492,7 @@ void OptionPanelTest::HelpFailureUnderAnotherWindowIsDropped()
     PanelFixture f;
     f.folder.CopyRuntime("help/index.html");
     const SlowFailingOpener opener(300);
-    BoxCounter boxes(f.w());
+    BoxCounter boxes;
     Click(f.w().cmdGameSet);
     Click(f.w().cmdHelp);
     QVERIFY(SlowFailingOpener::Running());
