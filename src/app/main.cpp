@@ -16,6 +16,8 @@
 
 int main(int argc, char* argv[])
 {
+    // A diagnostic that cannot be written (standard error's reader has gone) is no reason to stop.
+    IgnoreBrokenPipes();
     std::optional<DisplayCheck> displayCheck(std::in_place);
     QApplication app(argc, argv);
     displayCheck.reset();
