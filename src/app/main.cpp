@@ -4,6 +4,7 @@
 #include "base/clock.h"
 #include "mainwindow/frmmain.h"
 #include "platform/displaycheck.h"
+#include "platform/exitstep.h"
 #include "platform/quitsignals.h"
 #include "mainwindow/programstate.h"
 #include "render/pictures.h"
@@ -16,6 +17,8 @@
 
 int main(int argc, char* argv[])
 {
+    // A diagnostic that cannot be written (standard error's reader has gone) is no reason to stop.
+    IgnoreBrokenPipes();
     std::optional<DisplayCheck> displayCheck(std::in_place);
     QApplication app(argc, argv);
     displayCheck.reset();
@@ -46,6 +49,9 @@ int main(int argc, char* argv[])
         QApplication::exit(0);
     };
     QObject::connect(&quitSignals, &QuitSignals::QuitRequested, &window, closeAndQuit);
+    // A lost X server ends the program in the toolkit's exit(1), with no close of the window: the
+    // closing step saves the game there (once: after a close it does nothing). Disarmed on return.
+    const ExitStep closeOnLostDisplay([&window] { window.CloseStep(); });
     window.show();
     return QApplication::exec();
 }

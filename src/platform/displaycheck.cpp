@@ -1,5 +1,6 @@
 #include "platform/displaycheck.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -31,10 +32,14 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     if (HeldMessages) HeldMessages->append({type, context.file, context.line, context.function, context.category, text});
 }
 
+constexpr const char* PlatformVariable = "QT_QPA_PLATFORM";
+
 }  // namespace
 
 DisplayCheck::DisplayCheck()
 {
+    // An empty value is the toolkit's default too: only a platform named by the user stays.
+    if (qEnvironmentVariableIsEmpty(PlatformVariable)) choseX11_ = qputenv(PlatformVariable, QByteArrayLiteral("xcb"));
     HeldMessages = new QList<HeldMessage>;
     PreviousHandler = qInstallMessageHandler(HoldMessage);
 }
@@ -42,6 +47,7 @@ DisplayCheck::DisplayCheck()
 DisplayCheck::~DisplayCheck()
 {
     qInstallMessageHandler(PreviousHandler);
+    if (choseX11_) qunsetenv(PlatformVariable);
     const QList<HeldMessage> held = std::move(*HeldMessages);
     delete HeldMessages;
     HeldMessages = nullptr;

@@ -28,7 +28,21 @@ extern "C" void OnQuitSignal(int signalNumber)
     errno = savedErrno;
 }
 
+// The failed write reports EPIPE on its own; the signal itself needs nothing done.
+extern "C" void OnBrokenPipe(int) {}
+
 }  // namespace
+
+void IgnoreBrokenPipes()
+{
+    // Caught rather than ignored: an ignored signal stays ignored in the programs started later
+    // (xdg-open, a browser), a caught one goes back to its default action at their exec.
+    struct sigaction action {};
+    action.sa_handler = OnBrokenPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGPIPE, &action, nullptr);
+}
 
 QuitSignals::QuitSignals(QObject* parent) : QObject(parent)
 {

@@ -1,13 +1,15 @@
 // The real executable on the offscreen platform: a quit signal saves the running game and ends the
-// program with status 0; with no display the program says so in one line and ends with status 1, and
-// a quit signal also ends the notice of a missing picture.
+// program with status 0, also after a broken pipe; with no display the program says so in one line
+// and ends with status 1, and a quit signal also ends the notice of a missing picture.
 
 #include "boardprint.h"
+#include "gamefolder.h"
 #include "game/savedgame.h"
 #include "platform/displaycheck.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -16,35 +18,10 @@
 #include <csignal>
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
-
-// A program folder of its own: a copy of the executable (the program folder is the executable's
-// real folder), the generated pictures and sounds, and a data folder with saving on.
-class GameFolder {
-public:
-    GameFolder()
-    {
-        QVERIFY(dir_.isValid());
-        const QString runtime = QStringLiteral(VANTORIX_RUNTIME_DIR);
-        QVERIFY(QFile::copy(QStringLiteral(VANTORIX_EXECUTABLE), Path("vantorix")));
-        QVERIFY(QFile::setPermissions(Path("vantorix"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        QVERIFY(QFile::link(runtime + "/Image", Path("Image")));
-        QVERIFY(QFile::link(runtime + "/Sounds", Path("Sounds")));
-        QVERIFY(QDir().mkdir(Path("data")));
-    }
-
-    QString Path(const QString& relative) const { return dir_.filePath(relative); }
-
-    void Write(const QString& relative, const QByteArray& bytes) const
-    {
-        QFile file(Path(relative));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
-
-private:
-    QTemporaryDir dir_;
-};
 
 SavedGame TwentyBalls()
 {
@@ -65,6 +42,8 @@ class QuitTest : public QObject {
 private slots:
     void QuitSignalSavesTheGame_data();
     void QuitSignalSavesTheGame();
+    void BrokenPipeLeavesTheGameRunning_data();
+    void BrokenPipeLeavesTheGameRunning();
     void NoDisplayIsSaidInOneLine();
     void QuitSignalEndsTheMissingPictureNotice();
 };
@@ -112,6 +91,55 @@ void QuitTest::QuitSignalSavesTheGame()
     QVERIFY2(after->PlaySeconds >= saved.PlaySeconds + 2, qPrintable(QString::number(after->PlaySeconds)));
     QCOMPARE(QDir(folder.Path("data")).entryList(QDir::Files | QDir::Hidden),
              (QStringList{"s.sav", "set.ini", "toplist.txt"}));
+}
+
+void QuitTest::BrokenPipeLeavesTheGameRunning_data()
+{
+    QTest::addColumn<bool>("readerGone");
+    QTest::newRow("a stray SIGPIPE") << false;
+    // Standard error is a pipe whose reader closed before the start: every diagnostic fails.
+    QTest::newRow("standard error without a reader") << true;
+}
+
+void QuitTest::BrokenPipeLeavesTheGameRunning()
+{
+    QFETCH(bool, readerGone);
+    const GameFolder folder;
+    folder.Write("data/set.ini", "[Settings]\r\nAutoSave=True\r\n");
+
+    QProcess game;
+    game.setProcessChannelMode(QProcess::ForwardedChannels);
+    int ends[2] = {-1, -1};
+    if (readerGone) {
+        QCOMPARE(::pipe2(ends, O_CLOEXEC), 0);
+        ::close(ends[0]);
+        const int writeEnd = ends[1];
+        game.setChildProcessModifier([writeEnd] { ::dup2(writeEnd, STDERR_FILENO); });
+        // The toolkit's report of its plugins: diagnostics written at every start.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
+        game.setProcessEnvironment(env);
+    }
+    game.start(folder.Path("vantorix"), {});
+    const bool started = game.waitForStarted(10000);
+    if (readerGone) ::close(ends[1]);
+    QVERIFY(started);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.Path("data/toplist.txt")) || game.state() == QProcess::NotRunning,
+                             20000);
+    QVERIFY2(game.state() == QProcess::Running, "the game ended during its start");
+    // A SIGPIPE that ended the game would come before the SIGTERM and show as a crash.
+    if (!readerGone) QCOMPARE(::kill(static_cast<pid_t>(game.processId()), SIGPIPE), 0);
+    QCOMPARE(::kill(static_cast<pid_t>(game.processId()), SIGTERM), 0);
+
+    QVERIFY2(game.waitForFinished(10000), "the game did not end after the quit signal");
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.exitCode(), 0);
+    // The closing step saved the new game.
+    QCOMPARE(QFileInfo(folder.Path("data/s.sav")).size(), qint64(SavedGameSize));
+    const auto after = ReadSavedGame(folder.Path("data/s.sav").toStdString());
+    QVERIFY(after);
+    QCOMPARE(after->Score, 0);
+    QVERIFY(after->Board.CountEmpty() < CellCount);
 }
 
 void QuitTest::NoDisplayIsSaidInOneLine()
