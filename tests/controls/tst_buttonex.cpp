@@ -10,9 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(ButtonState)
+using Setter = std::function<void(ButtonEx&)>;
+Q_DECLARE_METATYPE(Setter)
 
 namespace {
 
@@ -47,6 +50,8 @@ private slots:
     void WritesOnlyWhatDiffers();
     void WritesTheLevelButtonsValuesInOrder();
     void SettersNotifyAndRedraw();
+    void SetterStoresRedrawsThenNotifies_data();
+    void SetterStoresRedrawsThenNotifies();
     void WindowsLoadButtonsAtTheirDesignSize_data();
     void WindowsLoadButtonsAtTheirDesignSize();
 
@@ -236,6 +241,64 @@ void ButtonExTest::SettersNotifyAndRedraw()
     QCOMPARE(ButtonEx::PropertyNames().size(), 26);
     QCOMPARE(ButtonEx::HelpText("SkinFocus"), QString("Returns/sets a graphic to be displayed for the control when it default."));
     QCOMPARE(button->LeavePollInterval(), 10);
+}
+
+void ButtonExTest::SetterStoresRedrawsThenNotifies_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<bool>("redraws");
+    QTest::addColumn<Setter>("set");  // a value other than the default, so that it is written
+    const PictureRef p = MakeSkin(4, 4, qRgb(1, 2, 3));
+    const auto row = [](const char* name, bool redraws, Setter set) { QTest::newRow(name) << QString(name) << redraws << set; };
+    row("Appearance", true, [](ButtonEx& b) { b.SetAppearance(0); });
+    row("BackColor", true, [](ButtonEx& b) { b.SetBackColor(0x123456u); });
+    row("BorderStyle", true, [](ButtonEx& b) { b.SetBorderStyle(3); });
+    row("Caption", true, [](ButtonEx& b) { b.SetCaption("&Go"); });
+    row("Enabled", true, [](ButtonEx& b) { b.SetEnabled(false); });
+    row("ForeColor", true, [](ButtonEx& b) { b.SetForeColor(255u); });
+    row("Font", true, [](ButtonEx& b) { b.SetFont(Font::FromQFont(QFont("DejaVu Sans", 12))); });
+    row("MouseIcon", false, [p](ButtonEx& b) { b.SetMouseIcon(p); });
+    row("MousePointer", false, [](ButtonEx& b) { b.SetMousePointer(2); });
+    row("Picture", true, [p](ButtonEx& b) { b.SetPicture(p); });
+    row("PictureDisabled", false, [p](ButtonEx& b) { b.SetPictureDisabled(p); });
+    row("PictureDown", false, [p](ButtonEx& b) { b.SetPictureDown(p); });
+    row("PictureFocus", false, [p](ButtonEx& b) { b.SetPictureFocus(p); });
+    row("PictureOffsetX", true, [](ButtonEx& b) { b.SetPictureOffsetX(3); });
+    row("PictureOffsetY", true, [](ButtonEx& b) { b.SetPictureOffsetY(-3); });
+    row("PictureOver", false, [p](ButtonEx& b) { b.SetPictureOver(p); });
+    row("SkinDisabled", true, [p](ButtonEx& b) { b.SetSkinDisabled(p); });
+    row("SkinDown", true, [p](ButtonEx& b) { b.SetSkinDown(p); });
+    row("SkinFocus", true, [p](ButtonEx& b) { b.SetSkinFocus(p); });
+    row("SkinOver", true, [p](ButtonEx& b) { b.SetSkinOver(p); });
+    row("SkinUp", true, [p](ButtonEx& b) { b.SetSkinUp(p); });
+    row("ToolTipText", false, [](ButtonEx& b) { b.SetToolTipText("tip"); });
+    row("TransparentColor", true, [](ButtonEx& b) { b.SetTransparentColor(0xFFu); });
+    row("Value", true, [](ButtonEx& b) { b.SetValue(ButtonState::Down); });
+}
+
+void ButtonExTest::SetterStoresRedrawsThenNotifies()
+{
+    // Each setter stores its value, redraws the face or not, and only then tells the host, once.
+    QFETCH(QString, property);
+    QFETCH(bool, redraws);
+    QFETCH(Setter, set);
+    ButtonEx* button = NewButton(false);
+    button->ReadProperties(PropertyBag());  // all defaults: nothing is written
+    constexpr QRgb Mark = 0xFF123456u;
+    button->hDC().setPixel(1, 1, Mark);  // a redraw clears it
+    QStringList names;
+    bool stored = false, redrawn = false;
+    connect(button, &ButtonEx::PropertyChanged, this, [&](const QString& name) {
+        names << name;
+        PropertyBag written;
+        button->WriteProperties(written);
+        stored = written.Keys() == QStringList{property.toLower()};
+        redrawn = button->hDC().pixel(1, 1) != Mark;
+    });
+    set(*button);
+    QCOMPARE(names, QStringList{property});
+    QVERIFY(stored);
+    QCOMPARE(redrawn, redraws);
 }
 
 // ---- Faces ----
