@@ -151,7 +151,7 @@ protected:
     void HandleAccessKeyPress() override;
     void HandleGotFocus() override;
     void HandleLostFocus() override;
-    void HandlePointerLeft() override;  // the leave poll's tick that found the pointer outside
+    void HandlePointerLeft() override;  // the leave poll found the pointer outside
     void HandleResize() override;
 
 private:
