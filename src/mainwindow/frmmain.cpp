@@ -6,13 +6,13 @@
 #include "game/savedgame.h"
 #include "mainwindow/links.h"
 #include "mainwindow/settingstext.h"
+#include "mainwindow/turntimers.h"
 #include "platform/form.h"
 #include "platform/formtimer.h"
 #include "platform/imagecontrol.h"
 #include "platform/programfolder.h"
 #include "platform/doevents.h"
 #include "platform/surface.h"
-#include "render/sprite.h"
 #include "turn/turnflow.h"
 #include "platform/shellopen.h"
 #include "scores/frmtoplist.h"
@@ -96,6 +96,8 @@ void frmMain::BindControls()
              timMusic && imgTitle && cmdColse && cmdMin && picEyes && imgEye[0] && imgEye[1]);
     surfaces_ = std::make_unique<MainSurfaces>(MainSurfaces{*picMain, *picNext, *picBall, *picBack, *picNoMove, *picBomb,
                                                             *picBallDisappear, picScore});
+    painter_ = std::make_unique<BoardPainter>(*surfaces_, state_.Game, skin_);
+    for (std::size_t t = 0; t < turnTimers_.size(); ++t) turnTimers_[t] = c.Get<FormTimer>(TurnTimerControls[t]);
 
     SetTitleStrip(imgTitle);
     connect(cmdColse, &ButtonEx::Click, this, &frmMain::cmdColse_Click);
@@ -236,39 +238,34 @@ void frmMain::timEye_Timer()
 
 void frmMain::StopTurnTimers()
 {
-    for (FormTimer* timer : {timBallJump, timDisappear, timMove, timNewThree, timScore}) timer->SetEnabled(false);
+    for (FormTimer* timer : turnTimers_) timer->SetEnabled(false);
 }
 
 void frmMain::ShowBestScore(std::int16_t best) { labMax->SetCaption(QString::number(best)); }
 
-void frmMain::ClearScoreBox()
-{
-    picScore[0]->Clear();
-    picScore[0]->Refresh();
-}
+void frmMain::ClearScoreBox() { painter_->ClearScoreBox(); }
 
-void frmMain::DrawScore(std::int16_t score)
-{
-    ::DrawScore(*surfaces_, score);
-    picScore[0]->Refresh();
-}
+void frmMain::PaintScore(std::int16_t score) { painter_->PaintScore(score); }
 
-void frmMain::DrawBoard() { ::DrawBoard(*surfaces_, state_.Game, skin_); }
+void frmMain::PaintBoard() { painter_->PaintBoard(); }
 
-void frmMain::DrawNextBalls() { ::DrawNextBalls(*surfaces_, state_.Game); }
+void frmMain::PaintNextBalls() { painter_->PaintNextBalls(); }
 
 void frmMain::EnableBoard() { picMain->setEnabled(true); }
 
-void frmMain::GameOver()
+void frmMain::EndGame()
 {
     ::GameOver(state_.Game, state_.Scores, state_.Msg, state_.Dialog, state_.Random, clock_, *this, *picMain, *labMax,
                DataFolder().toStdString());
 }
 
-// Buttons as the board takes them: 1 left, 2 right, 4 middle.
+// The button codes of the board release; any other button gives 0, which the board ignores too.
 void frmMain::picMain_MouseUp(Qt::MouseButton button, int x, int y)
 {
-    const int code = button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : button == Qt::MiddleButton ? 4 : 0;
+    const int code = button == Qt::LeftButton     ? LeftButton
+                     : button == Qt::RightButton  ? RightButton
+                     : button == Qt::MiddleButton ? MiddleButton
+                                                  : 0;
     ReleaseOnBoard(state_.Game, state_.Turn, *this, code, x, y);
 }
 
@@ -282,46 +279,15 @@ void frmMain::timNewThree_Timer() { NewThreeTick(state_.Game, state_.Turn, state
 
 void frmMain::timScore_Timer() { ScoreTick(state_.Game, state_.Turn, *this); }
 
-void frmMain::PaintCellTile(CellCode cell)
-{
-    DrawCellBackground(*surfaces_, CellX(cell), CellY(cell));
-    picMain->Refresh();
-}
+void frmMain::PaintCellTile(CellCode cell) { painter_->PaintCellTile(cell); }
 
-void frmMain::DrawBallSprite(int x, int y, int row, int column)
-{
-    DrawSprite(*picMain, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), CellSize, CellSize, *picBall,
-               static_cast<std::int16_t>(row), static_cast<std::int16_t>(column), CellSize, skin_.KeyColor);
-}
+void frmMain::PaintBallSprite(int x, int y, int row, int column) { painter_->PaintBallSprite(x, y, row, column); }
 
-void frmMain::DrawStripFrame(TurnStrip strip, int x, int y, int frame)
-{
-    const auto px = static_cast<std::int16_t>(x);
-    const auto py = static_cast<std::int16_t>(y);
-    const auto f = static_cast<std::int16_t>(frame);
-    if (strip == TurnStrip::picBomb) DrawSprite(*picMain, px, py, CellSize, CellSize, *picBomb, 1, f, CellSize, skin_.KeyColor);
-    else ::DrawStripFrame(*picMain, px, py, CellSize, CellSize, *picBallDisappear, f, skin_.KeyColor);
-}
+void frmMain::PaintStripFrame(AnimationStrip strip, int x, int y, int frame) { painter_->PaintStripFrame(strip, x, y, frame); }
 
-void frmMain::LoadDisappearStrip(CellValue v)
-{
-    // A strip that cannot be read must not leave another colour's strip in place: the piece then
-    // stays drawn whole until the row vanishes at its last tick.
-    if (!picBallDisappear->LoadPicture(ProgramFile(QStringLiteral("\\Image\\ball%1.bmp").arg(v))))
-        picBallDisappear->SetPicture(RestingStrip(*surfaces_, v, skin_.KeyColor));
-}
+void frmMain::LoadVanishStrip(CellValue v) { painter_->LoadVanishStrip(v); }
 
-FormTimer* frmMain::TimerOf(TurnTimer timer) const
-{
-    switch (timer) {
-    case TurnTimer::timBallJump: return timBallJump;
-    case TurnTimer::timMove: return timMove;
-    case TurnTimer::timDisappear: return timDisappear;
-    case TurnTimer::timScore: return timScore;
-    case TurnTimer::timNewThree: break;
-    }
-    return timNewThree;
-}
+FormTimer* frmMain::TimerOf(TurnTimer timer) const { return turnTimers_[static_cast<std::size_t>(timer)]; }
 
 void frmMain::SetTimerEnabled(TurnTimer timer, bool enabled) { TimerOf(timer)->SetEnabled(enabled); }
 
@@ -345,7 +311,7 @@ bool frmMain::WaitForAnimations()
 {
     // Sleeps until an event comes; the ticks of the two timers are what end the wait. A new game
     // stops them too; the closing step stops them and ends the turn.
-    while (!closed_ && (timDisappear->Enabled() || timScore->Enabled())) WaitForEvents();
+    while (!closed_ && (TimerEnabled(TurnTimer::Disappear) || TimerEnabled(TurnTimer::Score))) WaitForEvents();
     return !closed_;
 }
 

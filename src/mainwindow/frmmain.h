@@ -2,16 +2,17 @@
 
 #include "controls/formloader.h"
 #include "base/clock.h"
-#include "game/turnhost.h"
 #include "mainwindow/eyes.h"
 #include "mainwindow/optionpanel.h"
 #include "mainwindow/programstate.h"
 #include "platform/form.h"
 #include "platform/label.h"
 #include "render/board.h"
+#include "render/painter.h"
 #include "services/modulemusic.h"
 #include "services/msgprotocol.h"
 #include "services/music.h"
+#include "turn/turnport.h"
 
 #include <QString>
 
@@ -26,7 +27,7 @@ class Surface;
 // The main window: the board, the preview, the score, the options panel and the face, with the
 // hidden sheets the sprites are drawn from and the timers that drive every animation of a turn.
 // It shows the program's state, which main() owns, and plays the turns on it.
-class frmMain final : public Form, public TurnHost {
+class frmMain final : public Form, public TurnPort {
     Q_OBJECT
 public:
     frmMain(ProgramState& state, const Clock& clock, QWidget* parent = nullptr);
@@ -86,19 +87,22 @@ public:
     FormTimer* timEye = nullptr;
     FormTimer* timMusic = nullptr;
 
-    // What the rules call on the window.
+    // What the rules and the turn call on the window: its timers, the board's enable and the
+    // waits here, the drawing forwarded to the painter.
     void StopTurnTimers() override;
     void ShowBestScore(std::int16_t best) override;
     void ClearScoreBox() override;
-    void DrawScore(std::int16_t score) override;
-    void DrawBoard() override;
-    void DrawNextBalls() override;
+    void PaintScore(std::int16_t score) override;
+    void PaintBoard() override;
+    void PaintNextBalls() override;
     void EnableBoard() override;
-    void GameOver() override;
+    void EndGame() override;
     void PaintCellTile(CellCode cell) override;
-    void DrawBallSprite(int x, int y, int row, int column) override;
-    void DrawStripFrame(TurnStrip strip, int x, int y, int frame) override;
-    void LoadDisappearStrip(CellValue v) override;
+    void PaintBallSprite(int x, int y, int row, int column) override;
+    void PaintStripFrame(AnimationStrip strip, int x, int y, int frame) override;
+    void LoadVanishStrip(CellValue v) override;
+    // The timer control that runs a turn timer.
+    FormTimer* TimerOf(TurnTimer timer) const;
     void SetTimerEnabled(TurnTimer timer, bool enabled) override;
     bool TimerEnabled(TurnTimer timer) const override;
     void SetTimerInterval(TurnTimer timer, int milliseconds) override;
@@ -142,7 +146,6 @@ private:
     void SwitchMusic(bool on);
     void ShowHelpFailure();
     void StopMusic();
-    FormTimer* TimerOf(TurnTimer timer) const;
     MusicControl MusicControls() { return {state_.Sounds.BackgroundMusic, state_.Sounds.MusicTrack, *timMusic, Music}; }
 
     ProgramState& state_;
@@ -150,6 +153,8 @@ private:
     BallSkin skin_;
     FormControls controls_;
     std::unique_ptr<MainSurfaces> surfaces_;
+    std::unique_ptr<BoardPainter> painter_;
+    std::array<FormTimer*, TurnTimerCount> turnTimers_{};  // the timer controls, in TurnTimer order
     bool closed_ = false;
     bool helpPending_ = false;  // the help page's opener has not answered yet
     // What the eyes were last placed for; a tick that sees the same face and pointer does nothing.
