@@ -3,7 +3,6 @@
 #include "base/filerewrite.h"
 #include "controls/buttonex.h"
 #include "game/newgame.h"
-#include "game/savedgame.h"
 #include "mainwindow/links.h"
 #include "mainwindow/settingstext.h"
 #include "mainwindow/turntimers.h"
@@ -18,12 +17,11 @@
 #include "scores/frmtoplist.h"
 #include "scores/gameover.h"
 #include "services/frmmsg.h"
+#include "session/session.h"
 
 #include <QCoreApplication>
 #include <QUrlQuery>
 
-#include <algorithm>
-#include <climits>
 #include <filesystem>
 
 namespace {
@@ -128,85 +126,58 @@ void frmMain::BindControls()
     }
     for (int i = 1; i <= 2; ++i)
         connect(imgLink[static_cast<std::size_t>(i)], &ImageControl::Click, this, [this, i] { imgLink_Click(i); });
-    connect(timMusic, &FormTimer::Timer, this, [this] { CheckMusicEnd(MusicControls()); });
+    music_ = std::make_unique<MusicControl>(state_.Sounds.BackgroundMusic, state_.Sounds.MusicTrack, *timMusic);
+    connect(timMusic, &FormTimer::Timer, this, [this] { music_->CheckEnd(); });
 }
 
 QString frmMain::DataFolder() { return ProgramFile(QStringLiteral("\\data")); }
 
-QString frmMain::SavedGameFile() { return ProgramFile(QStringLiteral("\\data\\s.sav")); }
+QString frmMain::SavedGameFile() { return QString::fromStdString(SavedGamePath(DataFolder().toStdString()).string()); }
 
+// No region to cut: the window is frameless at the size of its face.
 QString frmMain::Load()
 {
-    // No region to cut: the window is frameless at the size of its face. A missing data folder is
-    // made first, so that the high-score file and the saved game can be written there.
-    const std::filesystem::path dataFolder = DataFolder().toStdString();
-    MakeFolder(dataFolder);
-    // Scratch copies that a save killed before its rename left behind.
-    RemoveLeftoverScratchCopies(dataFolder / "s.sav");
-    RemoveLeftoverScratchCopies(dataFolder / "set.ini");
-    RemoveTopListLeftovers(dataFolder);
-    CIniFile& SettingsIni = state_.SettingsIni;
-    SoundState& sounds = state_.Sounds;
-    GameState& game = state_.Game;
-    SettingsIni.File = ProgramFile(QStringLiteral("\\data\\set.ini"));
-    sounds.BackgroundMusic =
-        SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("BackgroundMusic"), false));
-    sounds.Sound = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("Sound"), false));
-    if (sounds.Sound) Music.EffectPlayer();  // opens the sound device now, not at the first effect
-
-    sounds.MusicTrack = 0;
-    if (sounds.BackgroundMusic) StartMusic(MusicControls());
-
-    state_.Scores.Summaries = SummarizeTopList(ReadTopList(dataFolder, state_.Random, clock_));
-
-    game.LinePoints = DefaultLinePoints;
-    skin_.BallStyle = 1;
-    game.GameLevel = SettingToLevel(SettingsIni.GetSetting(SettingsSection, QStringLiteral("GameLevel"), 1));
-    OptionLevel = game.GameLevel;
-    AutoSave = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("AutoSave"), false));
-
-    const LoadResult sheet = LoadBallSkin(*surfaces_, skin_);
-    if (!sheet.ok) return sheet.error;
-
-    const bool resume = AutoSave && FileExists(SavedGameFile().toStdString());
-    StartGame(game, state_.Turn, state_.Random, clock_, *this, resume ? StartMode::Resume : StartMode::NewGame,
-              state_.Scores.Summaries.TopMax[static_cast<std::size_t>(game.GameLevel)], SavedGameFile().toStdString());
-    return {};
+    return QString::fromStdString(StartSession(state_, clock_, DataFolder().toStdString(), *this, *this));
 }
 
-void frmMain::CloseStep()
+void frmMain::CloseStep() { CloseSession(state_, clock_, DataFolder().toStdString(), *this, *this); }
+
+StartSettings frmMain::ReadSettings(const std::filesystem::path& file)
 {
-    if (closed_) return;
-    closed_ = true;
-    // No turn goes on past the closing. The turn in flight is first played to its end on the model
-    // alone, so that the saved game holds a board at rest: no standing row, no point counted twice.
-    FinishTurnAtRest(state_.Game, state_.Turn, state_.Random, *this);
-    StopTurnTimers();
-    const GameState& game = state_.Game;
-    if (AutoSave && !game.IsGameOver && game.FreeCells > 3) {
-        SavedGame saved;
-        saved.Board = game.Board;
-        saved.Score = game.Score;
-        // A clock set back during the game must not give a negative playing time.
-        saved.PlaySeconds = static_cast<std::int32_t>(
-            std::clamp<long long>(SecondsBetween(game.StartTime, clock_.Now()), 0, INT32_MAX));
-        // A failed save (full disk, unwritable folder) keeps the old file whole.
-        WriteSavedGame(SavedGameFile().toStdString(), saved);
-    } else {
-        RemoveFile(SavedGameFile().toStdString());
-    }
-    if (state_.Sounds.BackgroundMusic) StopMusic();
-    state_.Sounds.BackgroundMusic = false;
+    CIniFile& SettingsIni = state_.SettingsIni;
+    SettingsIni.File = QString::fromStdString(file.string());
+    StartSettings settings;
+    settings.BackgroundMusic =
+        SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("BackgroundMusic"), false));
+    settings.Sound = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("Sound"), false));
+    settings.GameLevel = SettingToLevel(SettingsIni.GetSetting(SettingsSection, QStringLiteral("GameLevel"), 1));
+    settings.AutoSave = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("AutoSave"), false));
+    return settings;
 }
 
-void frmMain::StopMusic() { ::StopMusic(MusicControls()); }
+void frmMain::OpenSoundDevice() { music_->OpenEffects(); }
+
+void frmMain::StartMusic() { music_->Start(); }
+
+void frmMain::StopMusic() { music_->Stop(); }
+
+std::string frmMain::LoadBallSheet()
+{
+    skin_.BallStyle = 1;
+    const LoadResult sheet = LoadBallSkin(*surfaces_, skin_);
+    return sheet.ok ? std::string() : sheet.error.toStdString();
+}
+
+bool frmMain::TellGameOver() { return ShowGameOverNotice(state_.Msg, *this); }
+
+bool frmMain::AskPlayerName(std::string& playerName) { return ShowNamePage(state_.Dialog, playerName, state_.Msg, *this); }
 
 void frmMain::QueryUnload(bool&) { CloseStep(); }
 
 void frmMain::SwitchMusic(bool on)
 {
-    if (on) StartMusic(MusicControls());
-    else StopMusic();
+    if (on) music_->Start();
+    else music_->Stop();
 }
 
 void frmMain::cmdColse_Click()
@@ -253,11 +224,7 @@ void frmMain::PaintNextBalls() { painter_->PaintNextBalls(); }
 
 void frmMain::EnableBoard() { picMain->setEnabled(true); }
 
-void frmMain::EndGame()
-{
-    ::GameOver(state_.Game, state_.Scores, state_.Msg, state_.Dialog, state_.Random, clock_, *this, *picMain, *labMax,
-               DataFolder().toStdString());
-}
+void frmMain::EndGame() { DecideGameOver(state_, clock_, DataFolder().toStdString(), *this); }
 
 // The button codes of the board release; any other button gives 0, which the board ignores too.
 void frmMain::picMain_MouseUp(Qt::MouseButton button, int x, int y)
@@ -301,8 +268,7 @@ bool frmMain::SoundOn() const { return state_.Sounds.Sound; }
 
 void frmMain::PlayEffect(const char* fileName)
 {
-    Music.SoundFile = ProgramFile(QStringLiteral("\\Sounds\\") + QString::fromLatin1(fileName));
-    Music.PlayWave(Music.SoundFile, 0);
+    music_->PlayEffect(ProgramFile(QStringLiteral("\\Sounds\\") + QString::fromLatin1(fileName)));
 }
 
 void frmMain::ProcessPendingEvents() { DoEvents(); }
@@ -311,8 +277,8 @@ bool frmMain::WaitForAnimations()
 {
     // Sleeps until an event comes; the ticks of the two timers are what end the wait. A new game
     // stops them too; the closing step stops them and ends the turn.
-    while (!closed_ && (TimerEnabled(TurnTimer::Disappear) || TimerEnabled(TurnTimer::Score))) WaitForEvents();
-    return !closed_;
+    while (!state_.Closed && (TimerEnabled(TurnTimer::Disappear) || TimerEnabled(TurnTimer::Score))) WaitForEvents();
+    return !state_.Closed;
 }
 
 void frmMain::StartNewGame()
@@ -330,7 +296,7 @@ void frmMain::cmdNewGame_Click()
 
 void frmMain::ShowOptionTicks()
 {
-    const OptionTicks ticks = TicksOf(Options());
+    const OptionTicks ticks = TicksOf(state_.Options);
     const auto show = [this](ImageControl* box, bool ticked) { box->SetPicture(ticked ? imgSelect->Picture() : QImage()); };
     for (std::size_t i = 0; i < imgLevelSelect.size(); ++i) show(imgLevelSelect[i], ticks.imgLevelSelect[i]);
     for (std::size_t i = 0; i < imgMusicSelect.size(); ++i) show(imgMusicSelect[i], ticks.imgMusicSelect[i]);
@@ -338,26 +304,26 @@ void frmMain::ShowOptionTicks()
 
 void frmMain::cmdGameSet_Click()
 {
-    OpenOptions(Options(), state_.Sounds.BackgroundMusic, state_.Sounds.Sound);
+    OpenOptions(state_.Options, state_.Sounds.BackgroundMusic, state_.Sounds.Sound);
     ShowOptionTicks();
     picOption->show();
 }
 
 void frmMain::imgLevelSelect_Click(int Index)
 {
-    PickLevel(Options(), Index);
+    PickLevel(state_.Options, Index);
     ShowOptionTicks();
 }
 
 void frmMain::imgMusicSelect_Click(int Index)
 {
-    ToggleOption(Options(), Index);
+    ToggleOption(state_.Options, Index);
     ShowOptionTicks();
 }
 
 void frmMain::cmdSaveSet_Click()
 {
-    const OptionApply apply = PlanApply(Options(), state_.Game.GameLevel, state_.Sounds.BackgroundMusic);
+    const OptionApply apply = PlanApply(state_.Options, state_.Game.GameLevel, state_.Sounds.BackgroundMusic);
     if (apply.NewLevel) {
         state_.Game.GameLevel = *apply.NewLevel;
         state_.SettingsIni.SaveSetting(SettingsSection, QStringLiteral("GameLevel"), QString::number(state_.Game.GameLevel));
@@ -385,7 +351,7 @@ void frmMain::cmdHelp_Click()
         helpPending_ = false;
         // An answer that comes while another window is up modally (the high scores, the game
         // over) is dropped: the player has gone on, and only one message box may be up.
-        if (!opened && !closed_ && !ModalWindowShown()) ShowHelpFailure();
+        if (!opened && !state_.Closed && !ModalWindowShown()) ShowHelpFailure();
     });
 }
 
@@ -397,9 +363,11 @@ void frmMain::ShowHelpFailure()
 void frmMain::cmdTopList_Click()
 {
     // Modal over the main window; the handler goes on only when the high-score window has closed.
-    TopListContext context{ScoreUploadContext{DataFolder().toStdString(), state_.Random, clock_, state_.SettingsIni, HttpTimeouts{}},
-                           state_.Msg, state_.Dialog, state_.Scores.PlayerName};
-    ShowTopList(state_.Game.GameLevel, context, this);
+    if (!topList_)
+        topList_ = std::make_unique<TopListContext>(TopListContext{
+            ScoreUploadContext{DataFolder().toStdString(), state_.Random, clock_, state_.SettingsIni, HttpTimeouts{}},
+            state_.Msg, state_.Dialog, state_.Scores.PlayerName});
+    ShowTopList(state_.Game.GameLevel, *topList_, this);
 }
 
 void frmMain::imgLink_Click(int Index)

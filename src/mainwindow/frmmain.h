@@ -12,6 +12,7 @@
 #include "services/modulemusic.h"
 #include "services/msgprotocol.h"
 #include "services/music.h"
+#include "session/ports.h"
 #include "turn/turnport.h"
 
 #include <QString>
@@ -23,11 +24,13 @@ class ButtonEx;
 class FormTimer;
 class ImageControl;
 class Surface;
+struct TopListContext;
 
 // The main window: the board, the preview, the score, the options panel and the face, with the
 // hidden sheets the sprites are drawn from and the timers that drive every animation of a turn.
-// It shows the program's state, which main() owns, and plays the turns on it.
-class frmMain final : public Form, public TurnPort {
+// It shows the program's state, which main() owns, and plays the turns on it; its start-up, its
+// closing and the game over are the session's, which reaches the window through its ports.
+class frmMain final : public Form, public TurnPort, public SessionPort, public GameOverPort {
     Q_OBJECT
 public:
     frmMain(ProgramState& state, const Clock& clock, QWidget* parent = nullptr);
@@ -47,12 +50,8 @@ public:
     TurnState& Turn() { return state_.Turn; }
     const TopSummaries& Summaries() const { return state_.Scores.Summaries; }
     const BallSkin& Skin() const { return skin_; }
-    ModuleMusic Music;  // the effects player
-    bool AutoSave = false;
-    std::int16_t OptionLevel = 0;
-    // The panel's pending music and sound choices, set afresh each time it opens.
-    bool OptionMusic = false;
-    bool OptionSound = false;
+    // The background music and the effects, made with the window's controls.
+    MusicControl& Music() { return *music_; }
 
     // The controls of the window, as its design data makes them.
     ImageControl* imgTitle = nullptr;
@@ -112,6 +111,15 @@ public:
     void ProcessPendingEvents() override;
     bool WaitForAnimations() override;
 
+    // What the session calls on the window (the board and the best score as above).
+    StartSettings ReadSettings(const std::filesystem::path& file) override;
+    void OpenSoundDevice() override;
+    void StartMusic() override;
+    void StopMusic() override;
+    std::string LoadBallSheet() override;
+    bool TellGameOver() override;
+    bool AskPlayerName(std::string& playerName) override;
+
     // Board input and the turn timers; each forwards to the flow of the turn.
     void picMain_MouseUp(Qt::MouseButton button, int x, int y);
     void timBallJump_Timer();
@@ -140,13 +148,10 @@ private:
     void cmdHelp_Click();
     void cmdTopList_Click();
     void imgLink_Click(int Index);
-    OptionChoices Options() { return {OptionLevel, OptionMusic, OptionSound}; }
     void ShowOptionTicks();
     void StartNewGame();
     void SwitchMusic(bool on);
     void ShowHelpFailure();
-    void StopMusic();
-    MusicControl MusicControls() { return {state_.Sounds.BackgroundMusic, state_.Sounds.MusicTrack, *timMusic, Music}; }
 
     ProgramState& state_;
     const Clock& clock_;
@@ -155,7 +160,8 @@ private:
     std::unique_ptr<MainSurfaces> surfaces_;
     std::unique_ptr<BoardPainter> painter_;
     std::array<FormTimer*, TurnTimerCount> turnTimers_{};  // the timer controls, in TurnTimer order
-    bool closed_ = false;
+    std::unique_ptr<MusicControl> music_;
+    std::unique_ptr<TopListContext> topList_;  // what the high-score window works with, made once
     bool helpPending_ = false;  // the help page's opener has not answered yet
     // What the eyes were last placed for; a tick that sees the same face and pointer does nothing.
     EyePoint eyeFace_;
