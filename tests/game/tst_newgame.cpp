@@ -265,7 +265,10 @@ void NewGameTest::FailedSaveKeepsOldFile()
 
     SavedGame next = TwentyBalls();
     next.Score = 999;
-    QVERIFY(!WriteSavedGame(file, next, step));
+    {
+        const RewriteFault fault(step);
+        QVERIFY(!WriteSavedGame(file, next));
+    }
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     QCOMPARE(after, old);
