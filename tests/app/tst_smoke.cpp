@@ -4,8 +4,8 @@
 // (xdotool), and the saved game written at the close shows the row gone and its points added.
 // Every wait is on a condition, never on a fixed time, so a loaded machine only makes it slower.
 
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -210,22 +210,18 @@ void SmokeTest::PlaysARowThroughThePointer()
     };
     // Clicks the ball at (x, y) until the board takes the click, which shows as the ball's jump;
     // false when it has not jumped within `ms`.
-    const auto jumpsOnClick = [&](int x, int y, qint64 ms) {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < ms) {
-            const QByteArray before = cell(x, y);
-            if (before.isEmpty() || !click(x, y)) {
-                QTest::qWait(50);
-                continue;
-            }
-            // The first jump frame comes 60 ms after a click that was taken.
-            const qint64 clicked = waited.elapsed();
-            while (waited.elapsed() - clicked < 500) {
-                QTest::qWait(20);
-                const QByteArray now = cell(x, y);
-                if (!now.isEmpty() && now != before) return true;
-            }
+    const auto jumpsOnClick = [&](int x, int y, int ms) {
+        const QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            QByteArray before;
+            if (!QTest::qWaitFor([&] { return !(before = cell(x, y)).isEmpty(); }, 1000) || !click(x, y)) continue;
+            // The first jump frame comes 60 ms after a click that was taken; a click not taken
+            // within half a second is sent again.
+            if (QTest::qWaitFor([&] {
+                    const QByteArray now = cell(x, y);
+                    return !now.isEmpty() && now != before;
+                }, 500))
+                return true;
         }
         return false;
     };

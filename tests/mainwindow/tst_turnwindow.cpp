@@ -11,14 +11,17 @@
 #include "programfolderfixture.h"
 #include "render/board.h"
 #include "render/pictures.h"
+#include "settle.h"
 #include "simulatedhost.h"
 #include "spoiledfile.h"
 #include "watchdog.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -61,11 +64,17 @@ bool DrawnBoardMatchesTheModel(frmMain& window)
     return shown == window.picMain->Image();
 }
 
-bool AnyTurnTimerOn(frmMain& window)
+std::vector<FormTimer*> TurnTimers(const frmMain& window)
 {
-    for (FormTimer* t : {window.timBallJump, window.timMove, window.timDisappear, window.timScore, window.timNewThree})
-        if (t->Enabled()) return true;
-    return false;
+    std::vector<FormTimer*> timers;
+    for (int t = 0; t < TurnTimerCount; ++t) timers.push_back(window.TimerOf(static_cast<TurnTimer>(t)));
+    return timers;
+}
+
+bool AnyTurnTimerOn(const frmMain& window)
+{
+    const std::vector<FormTimer*> timers = TurnTimers(window);
+    return std::any_of(timers.begin(), timers.end(), [](const FormTimer* t) { return t->Enabled(); });
 }
 
 }  // namespace
@@ -266,7 +275,7 @@ void TurnWindowTest::ClosingWhileTheBallMoves()
                                    "........."));
     QCOMPARE(int(saved->Score), 10);
     QCOMPARE(saved->Board, window->Game().Board);
-    QTest::qWait(100);
+    QVERIFY(WaitUntilSettled(TurnTimers(*window)));
     QCOMPARE(saved->Board, window->Game().Board);  // and nothing moved on
 }
 
@@ -286,7 +295,7 @@ void TurnWindowTest::ClosingDuringTheDropCheckSavesOnceAndEndsTheTurn()
         if (window->Turn().AnimFrame == 5) window->close();
     });
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(!AnyTurnTimerOn(*window), 3000);
+    QVERIFY(WaitUntilSettled(TurnTimers(*window), 3000));
     QVERIFY(!window->picMain->isEnabled());
     // The rest of the check ran on the model at the close: both rows scored once and removed.
     QCOMPARE(int(game.Score), 20);
@@ -328,7 +337,7 @@ void TurnWindowTest::NewGameEndsTheDropCheckWait()
         started = game;
     });
     QTRY_VERIFY_WITH_TIMEOUT(started.has_value(), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(!AnyTurnTimerOn(*window), 3000);
+    QVERIFY(WaitUntilSettled(TurnTimers(*window), 3000));
     // The wait ended at once and the check with it: the new game's board and preview stand.
     QCOMPARE(game.Board, started->Board);
     QCOMPARE(game.NextBalls, started->NextBalls);

@@ -10,7 +10,6 @@
 #include <curl/curl.h>
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -167,22 +166,21 @@ void HttpPostTest::HttpsChecksTheServersCertificate()
 
     const std::uint16_t port = HttpTestServer::RefusedPort();
     QProcess server;
-    server.start(openssl, {"s_server", "-quiet", "-www", "-accept", QStringLiteral("127.0.0.1:%1").arg(port),
-                           "-cert", cert, "-key", key});
+    server.setStandardErrorFile(QProcess::nullDevice());
+    server.start(openssl, {"s_server", "-www", "-accept", QStringLiteral("127.0.0.1:%1").arg(port), "-cert", cert,
+                           "-key", key});
     QVERIFY(server.waitForStarted(5000));
     const auto stopServer = qScopeGuard([&server] {
         server.kill();
         server.waitForFinished(5000);
     });
 
-    // Waits for the server to listen: until then the request is refused.
+    // The server says ACCEPT once it listens: until then the request would be refused.
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += server.readAllStandardOutput()).contains("ACCEPT"), 10000);
     HttpRequest request(HttpTimeouts{2000, 3000});
     const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/vantorix/upload.asp?level=1";
-    HttpReply reply = request.PostWithoutBody(url, FormHeader);
-    for (int tries = 0; tries < 100 && reply.Error == curl_easy_strerror(CURLE_COULDNT_CONNECT); ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        reply = request.PostWithoutBody(url, FormHeader);
-    }
+    const HttpReply reply = request.PostWithoutBody(url, FormHeader);
     QVERIFY(!reply.Completed);
     QCOMPARE(reply.Error, std::string(curl_easy_strerror(CURLE_PEER_FAILED_VERIFICATION)));
 }

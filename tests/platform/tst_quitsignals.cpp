@@ -46,7 +46,8 @@ void QuitSignalsTest::EverySignalReachesTheRunningLoop()
         received.append(number);
         QApplication::exit(0);
     });
-    QTimer::singleShot(20, [] {
+    // Raised from the first turn of whichever wait runs below, so the wait is the one that must see them.
+    QTimer::singleShot(0, [] {
         ::raise(SIGTERM);
         ::raise(SIGINT);
     });
