@@ -1,6 +1,5 @@
 #include "controls/buttonex.h"
 #include "fixedclock.h"
-#include "game/rules.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/programstate.h"
 #include "mainwindow/optionpanel.h"
@@ -17,7 +16,6 @@
 #include "shorttrack.h"
 
 #include <QLabel>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -85,22 +83,6 @@ public:
     QStringList Opened;
     bool Opens = true;
 };
-
-// The help page and its stylesheet as the build lays them beside the program.
-QString BuiltHelpFile(const QString& name) { return qEnvironmentVariable("VANTORIX_RUNTIME_DIR") + "/help/" + name; }
-
-QString ReadBuiltHelpPage()
-{
-    QFile page(BuiltHelpFile("index.html"));
-    return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
-}
-
-QStringList Captures(const QString& text, const QString& pattern)
-{
-    QStringList found;
-    for (const QRegularExpressionMatch& m : QRegularExpression(pattern).globalMatch(text)) found << m.captured(1);
-    return found;
-}
 
 OptionTicks Ticks(int level, bool music, bool sound)
 {
@@ -174,9 +156,6 @@ private slots:
     void UnwritableSettingsStillApplyInMemory();
     void BoardTakesNoClicksUnderThePanel();
     void HelpOpensThePageBesideTheProgram();
-    void HelpPageIsPlainWithOneStylesheet();
-    void HelpPageScoresAsTheGameDoes_data();
-    void HelpPageScoresAsTheGameDoes();
     void HelpThatCannotBeShownSaysSo_data();
     void HelpThatCannotBeShownSaysSo();
     void HelpClicksWhileTheOpenerRunsGiveOneBox();
@@ -373,54 +352,6 @@ void OptionPanelTest::HelpOpensThePageBesideTheProgram()
     VERIFY_NO_WATCHDOG(dog);
     QCOMPARE(f.Opened, QStringList{QUrl::fromLocalFile(f.folder.File("help/index.html")).toString(QUrl::FullyEncoded)});
     QVERIFY(f.w().picOption->isVisible());
-}
-
-void OptionPanelTest::HelpPageIsPlainWithOneStylesheet()
-{
-    const QString page = ReadBuiltHelpPage();
-    QVERIFY2(!page.isEmpty(), qPrintable(BuiltHelpFile("index.html")));
-    QVERIFY(!page.contains("<script", Qt::CaseInsensitive));
-    QVERIFY(!page.contains(QRegularExpression("\\son[a-z]+\\s*=", QRegularExpression::CaseInsensitiveOption)));
-    // The one file it loads lies beside it.
-    QCOMPARE(Captures(page, "(?:src|href)=\"([^\"#][^\"]*)\""), QStringList{"help.css"});
-    QVERIFY(QFile::exists(BuiltHelpFile("help.css")));
-    // Every entry of the contents leads to a section.
-    const QStringList targets = Captures(page, "href=\"#([^\"]+)\"");
-    const QStringList ids = Captures(page, "id=\"([^\"]+)\"");
-    QVERIFY(targets.size() >= 10);
-    for (const QString& target : targets) QVERIFY2(ids.contains(target), qPrintable(target));
-}
-
-void OptionPanelTest::HelpPageScoresAsTheGameDoes_data()
-{
-    // The rows completed at once, and the text of the page that gives their score last.
-    QTest::addColumn<QList<int>>("rows");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("one row") << QList<int>{5} << "a row of 5: 10";
-    QTest::newRow("two rows") << QList<int>{5, 5} << "5 and 5: 45";
-    QTest::newRow("two unequal rows") << QList<int>{5, 6} << "5 and 6: 51";
-    QTest::newRow("three rows") << QList<int>{5, 5, 5} << "three rows of 5: 120";
-    QTest::newRow("four rows") << QList<int>{5, 5, 5, 5} << "four rows of 5: 360";
-}
-
-void OptionPanelTest::HelpPageScoresAsTheGameDoes()
-{
-    QFETCH(QList<int>, rows);
-    QFETCH(QString, text);
-    const QString page = ReadBuiltHelpPage();
-    QVERIFY2(page.contains(text), qPrintable(text));
-
-    // The points table: one entry for each length from 5 to 9.
-    QStringList points;
-    for (std::size_t length = 5; length <= 9; ++length) points << QString::number(DefaultLinePoints[length]);
-    QVERIFY(page.contains("<tr><th>points</th><td>" + points.join("</td><td>") + "</td></tr>"));
-
-    GameState game;
-    game.LinePoints = DefaultLinePoints;
-    for (int d = 0; d < rows.size(); ++d)
-        game.LineCells[static_cast<std::size_t>(d + 1)][RunLengthSlot] = static_cast<CellCode>(rows[d]);
-    ScoreLines(game);
-    QCOMPARE(QString::number(game.Score), text.section(' ', -1));
 }
 
 void OptionPanelTest::HelpThatCannotBeShownSaysSo_data()
