@@ -22,6 +22,7 @@ set(expected
     # includes against the links, and links against the table
     "src/mainwindow/frmmain.cpp:3: vantorix_mainwindow includes \"platform/files/profile.h\" of vantorix_platform_files but does not link it"
     "src/render/pictures.cpp:1: vantorix_pictures includes \"render/board.h\" of vantorix_render but does not link it"
+    "src/platform/audio/moduleentry.cpp:2: vantorix_audio_module includes \"platform/audio/loader.h\" of vantorix_audio_loader but does not link it"
     "src/game/CMakeLists.txt:4: game may not link render: vantorix_render"
     # units, folders and targets
     "src/stray/lost.cpp:1: lies in no unit of the table"
@@ -29,7 +30,7 @@ set(expected
     "tools/unlisted/CMakeLists.txt:1: defines unlisted, but tools/unlisted is no unit of the table"
     "layers.txt:13: unit session: no folder src/session"
     "layers.txt:27: allow platform/ui/gone.cpp: no unit or file src/platform/ui/gone.cpp"
-    "20 layer fault(s)")
+    "21 layer fault(s)")
 foreach(line IN LISTS expected)
     string(FIND "${out}" "${line}" at)
     if(at EQUAL -1)

@@ -453,6 +453,256 @@ std::vector<Include> ReadIncludes(const fs::path& path)
     return includes;
 }
 
+// ---- the checks --------------------------------------------------------------------------------
+
+struct Fault {
+    std::string file;
+    int line;
+    std::string what;
+    bool operator<(const Fault& o) const { return std::tie(file, line, what) < std::tie(o.file, o.line, o.what); }
+};
+using Faults = std::vector<Fault>;
+
+// The table against the tree: each unit a folder, each allowance a unit or file, each header-only
+// header a file without a source file of its own.
+void CheckTable(const Table& table, const Tree& tree, const std::set<std::string>& sources, Faults& faults)
+{
+    for (const auto& [name, unit] : table.units)
+        if (!fs::is_directory(OnDisk(tree, name))) faults.push_back({table.path, unit.line, "unit " + name + ": no folder " + Shown(name)});
+    for (const Allowance& allow : table.allowances)
+        if (!table.units.count(allow.name) && !sources.count(allow.name))
+            faults.push_back({table.path, allow.line, "allow " + allow.name + ": no unit or file " + Shown(allow.name)});
+    for (const auto& [header, line] : table.headerOnly) {
+        if (!sources.count(header)) {
+            faults.push_back({table.path, line, "header-only " + header + ": no file " + Shown(header)});
+            continue;
+        }
+        const std::string stem = fs::path(header).replace_extension().generic_string();
+        for (const char* ext : {".cpp", ".cc", ".cxx"})
+            if (sources.count(stem + ext)) faults.push_back({table.path, line, "header-only " + header + " has a source file " + Shown(stem + ext)});
+    }
+}
+
+struct Build {
+    std::map<std::string, Target> targets;
+    std::map<std::string, std::string> builtBy;           // file -> the target that lists it
+    std::vector<Link> links;
+    std::map<std::string, std::set<std::string>> seenBy;  // target -> the targets whose headers it sees
+
+    // The target that builds a file: the one that lists it, or a header's source file beside it.
+    std::string TargetOf(const std::string& file) const
+    {
+        if (const auto built = builtBy.find(file); built != builtBy.end()) return built->second;
+        const std::string stem = fs::path(file).replace_extension().generic_string();
+        for (const char* ext : {".cpp", ".cc", ".cxx"})
+            if (const auto built = builtBy.find(stem + ext); built != builtBy.end()) return built->second;
+        return "";
+    }
+};
+
+// Our own functions that define a target named by one of their arguments (a module, a generator):
+// function name -> that argument's place.
+std::map<std::string, std::size_t> ReadDefiners(const std::vector<std::vector<Command>>& files)
+{
+    std::map<std::string, std::size_t> definers;
+    for (const std::vector<Command>& list : files) {
+        std::string function;
+        std::vector<std::string> params;
+        for (const Command& command : list) {
+            if ((command.name == "function" || command.name == "macro") && !command.args.empty()) {
+                function = command.args[0].text;
+                std::transform(function.begin(), function.end(), function.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                params.clear();
+                for (std::size_t k = 1; k < command.args.size(); ++k) params.push_back("${" + command.args[k].text + "}");
+            } else if (command.name == "endfunction" || command.name == "endmacro") {
+                function.clear();
+            } else if (!function.empty() && (command.name == "add_library" || command.name == "add_executable") && !command.args.empty()) {
+                const auto param = std::find(params.begin(), params.end(), command.args[0].text);
+                if (param != params.end()) definers[function] = static_cast<std::size_t>(param - params.begin());
+            }
+        }
+    }
+    return definers;
+}
+
+// The targets of the CMakeLists.txt files: each defined in a unit's own folder, with the files it
+// builds (add_library, add_executable, target_sources, or a function of ours that calls them) and
+// its links to other targets of the tree.
+Build ReadBuild(Table& table, const Tree& tree, Faults& faults)
+{
+    Build build;
+    std::map<std::string, std::vector<Command>> commands;  // CMakeLists.txt -> its commands
+    for (const std::string& cmake : tree.cmakeFiles) commands[cmake] = ReadCMake(OnDisk(tree, cmake));
+    std::vector<std::vector<Command>> helpers;
+    std::error_code listError;
+    for (fs::directory_iterator it(tree.root / "cmake", listError), end; !listError && it != end; it.increment(listError))
+        if (it->path().extension() == ".cmake") helpers.push_back(ReadCMake(it->path()));
+    for (const auto& [cmake, list] : commands) helpers.push_back(list);
+    const std::map<std::string, std::size_t> definers = ReadDefiners(helpers);
+
+    std::map<std::string, std::string> aliases;          // alias -> target
+    std::vector<std::pair<std::string, Command>> later;  // target_sources, target_link_libraries by folder
+    for (auto& [cmake, list] : commands) {
+        const std::string folder = FolderOf(cmake);
+        int body = 0;  // inside a function or macro: it runs where it is called
+        for (Command& command : list) {
+            if (command.name == "function" || command.name == "macro") ++body;
+            if (command.name == "endfunction" || command.name == "endmacro") --body;
+            if (body > 0 || command.args.empty()) continue;
+            const auto has = [&command](const char* word) {
+                return std::any_of(command.args.begin(), command.args.end(), [word](const Argument& a) { return a.text == word; });
+            };
+            const bool builtin = command.name == "add_library" || command.name == "add_executable";
+            const auto definer = definers.find(command.name);
+            if (!builtin && definer == definers.end()) {
+                if (command.name == "target_link_libraries" || command.name == "target_sources") later.emplace_back(folder, std::move(command));
+                continue;
+            }
+            const std::size_t at = builtin ? 0 : definer->second;
+            if (at >= command.args.size()) continue;
+            const std::string name = command.args[at].text;
+            if (name.find("${") != std::string::npos || (builtin && has("IMPORTED"))) continue;
+            if (builtin && has("ALIAS")) {
+                aliases[name] = command.args.back().text;
+                continue;
+            }
+            if (!table.units.count(folder)) {
+                faults.push_back({Shown(cmake), command.line, "defines " + name + ", but " + (folder.empty() ? "src" : folder) + " is no unit of the table"});
+                continue;
+            }
+            build.targets[name] = {folder, Shown(cmake), command.line};
+            table.units[folder].targets.push_back(name);
+            for (std::size_t k = 0; k < command.args.size(); ++k)
+                if (const std::string built = BuiltFile(folder, command.args[k].text); k != at && IsSource(built)) build.builtBy.emplace(built, name);
+            // The other arguments of a function of ours that name targets are the new target's links.
+            if (!builtin) {
+                Command linking{"target_link_libraries", command.line, {command.args[at], {"PRIVATE", command.line}}};
+                for (std::size_t k = 0; k < command.args.size(); ++k)
+                    if (k != at) linking.args.push_back(command.args[k]);
+                later.emplace_back(folder, std::move(linking));
+            }
+        }
+    }
+    for (const auto& [name, unit] : table.units)
+        if (unit.targets.empty() && fs::is_directory(OnDisk(tree, name)))
+            faults.push_back({table.path, unit.line, "unit " + name + " defines no target (add_library or add_executable in " + Shown(name) + "/CMakeLists.txt)"});
+
+    const auto targetNamed = [&aliases](const std::string& item) {
+        const std::string name = LinkedName(item);
+        const auto alias = aliases.find(name);
+        return alias == aliases.end() ? name : alias->second;
+    };
+    for (const auto& [folder, command] : later) {
+        const std::string from = targetNamed(command.args[0].text);
+        if (!build.targets.count(from)) continue;  // a target of no unit, or outside the tree
+        const std::string file = Shown(folder.empty() ? "CMakeLists.txt" : folder + "/CMakeLists.txt");
+        bool interface = true, own = true;
+        for (std::size_t k = 1; k < command.args.size(); ++k) {
+            const std::string& item = command.args[k].text;
+            if (item == "PUBLIC" || item == "PRIVATE" || item == "INTERFACE") {
+                interface = item != "PRIVATE";
+                own = item != "INTERFACE";
+            } else if (command.name == "target_sources") {
+                if (const std::string built = BuiltFile(folder, item); IsSource(built)) build.builtBy.emplace(built, from);
+            } else if (build.targets.count(targetNamed(item))) {
+                build.links.push_back({from, targetNamed(item), interface, own, file, command.args[k].line});
+            }
+        }
+    }
+
+    // The targets whose headers a target sees: those it links (PUBLIC or PRIVATE), and on through
+    // the PUBLIC and INTERFACE links of those, as CMake passes them on.
+    for (const auto& [name, unused] : build.targets) {
+        std::set<std::string>& seen = build.seenBy[name];
+        std::vector<std::string> work;
+        for (const Link& link : build.links)
+            if (link.own && link.from == name && seen.insert(link.to).second) work.push_back(link.to);
+        while (!work.empty()) {
+            const std::string target = work.back();
+            work.pop_back();
+            for (const Link& link : build.links)
+                if (link.interface && link.from == target && seen.insert(link.to).second) work.push_back(link.to);
+        }
+    }
+    return build;
+}
+
+// Each link to another unit's target is one the table allows.
+void CheckLinks(const Table& table, const Build& build, Faults& faults)
+{
+    for (const Link& link : build.links) {
+        const std::string& from = build.targets.at(link.from).unit;
+        const std::string& to = build.targets.at(link.to).unit;
+        if (from != to && !table.units.at(from).below.count(to))
+            faults.push_back({link.file, link.line, from + " may not link " + to + ": " + link.to});
+    }
+}
+
+// Each include of each source file: against its unit's list of units and of outside headers, and
+// against the links of its target.
+void CheckIncludes(const Table& table, const Tree& tree, const std::set<std::string>& sources, const Build& build, Faults& faults)
+{
+    for (const std::string& file : tree.sources) {
+        const std::string unit = UnitOf(file, table);
+        const auto fault = [&faults, &file](int line, const std::string& what) { faults.push_back({Shown(file), line, what}); };
+        if (unit.empty()) {
+            fault(1, "lies in no unit of the table");
+            continue;
+        }
+        const Unit& mine = table.units.at(unit);
+        const bool headerOnly = table.headerOnly.count(file) > 0;
+        const auto fileHeaders = table.fileHeaders.find(file);
+        const std::string by = build.TargetOf(file);
+        // The targets the file is built in: its own, or else any of its unit's.
+        const std::vector<std::string> builders = by.empty() ? mine.targets : std::vector<std::string>{by};
+        const auto sees = [&](const std::string& target) {
+            return std::any_of(builders.begin(), builders.end(), [&](const std::string& t) { return t == target || build.seenBy.at(t).count(target); });
+        };
+        for (const Include& include : ReadIncludes(OnDisk(tree, file))) {
+            const std::string named = include.quoted ? "\"" + include.header + "\"" : "<" + include.header + ">";
+            if (include.quoted && include.header.find('/') == std::string::npos) {  // beside the file: its own unit
+                const std::string beside = FolderOf(file) + "/" + include.header;
+                if (headerOnly && sources.count(beside) && !table.headerOnly.count(beside))
+                    fault(include.line, "header-only " + file + " includes " + named + ", which is not header-only");
+                continue;
+            }
+            const std::string other = UnitOf(include.header, table);
+            if (other.empty() && include.quoted) {
+                fault(include.line, named + " is in no unit of the table");
+                continue;
+            }
+            if (other.empty()) {  // the standard library or an outside header
+                const std::string& header = include.header;
+                const std::string plain = PlainHeader(header);
+                if (IsStandardHeader(header)) continue;
+                const auto fits = [&](const Words& patterns) {
+                    return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) { return Glob(p, header) || Glob(p, plain); });
+                };
+                if (!fits(mine.headers) && !(fileHeaders != table.fileHeaders.end() && fits(fileHeaders->second)))
+                    fault(include.line, unit + " may not include " + named);
+                continue;
+            }
+            if (headerOnly && !table.headerOnly.count(include.header))
+                fault(include.line, "header-only " + file + " includes " + named + ", which is not header-only");
+            if (other != unit && !mine.below.count(other)) {
+                fault(include.line, unit + " may not include " + other + ": " + named);
+                continue;
+            }
+            if (table.headerOnly.count(include.header)) continue;
+            // The header's own target must be seen, or else (a header of no target's source) one of
+            // its unit's targets.
+            const std::string needed = build.TargetOf(include.header);
+            if (!needed.empty()) {
+                if (!sees(needed)) fault(include.line, (by.empty() ? unit : by) + " includes " + named + " of " + needed + " but does not link it");
+            } else if (other != unit) {
+                const std::vector<std::string>& theirs = table.units.at(other).targets;
+                if (!std::any_of(theirs.begin(), theirs.end(), sees))
+                    fault(include.line, unit + " includes " + named + " but links no target of " + other);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -468,182 +718,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "layercheck: %s\n", error.c_str());
         return 2;
     }
-
-    struct Fault {
-        std::string file;
-        int line;
-        std::string what;
-        bool operator<(const Fault& o) const { return std::tie(file, line, what) < std::tie(o.file, o.line, o.what); }
-    };
-    std::vector<Fault> faults;
-    const auto fault = [&faults](const std::string& file, int line, const std::string& what) { faults.push_back({file, line, what}); };
     const std::set<std::string> sources(tree.sources.begin(), tree.sources.end());
+    Faults faults;
+    CheckTable(table, tree, sources, faults);
+    const Build build = ReadBuild(table, tree, faults);
+    CheckLinks(table, build, faults);
+    CheckIncludes(table, tree, sources, build, faults);
 
-    // The table against the tree: each unit a folder, each allowance and header-only header a file.
-    for (const auto& [name, unit] : table.units)
-        if (!fs::is_directory(OnDisk(tree, name))) fault(table.path, unit.line, "unit " + name + ": no folder " + Shown(name));
-    for (const Allowance& allow : table.allowances)
-        if (!table.units.count(allow.name) && !sources.count(allow.name))
-            fault(table.path, allow.line, "allow " + allow.name + ": no unit or file " + Shown(allow.name));
-    for (const auto& [header, line] : table.headerOnly) {
-        if (!sources.count(header)) {
-            fault(table.path, line, "header-only " + header + ": no file " + Shown(header));
-            continue;
-        }
-        const std::string stem = fs::path(header).replace_extension().generic_string();
-        for (const char* ext : {".cpp", ".cc", ".cxx"})
-            if (sources.count(stem + ext)) fault(table.path, line, "header-only " + header + " has a source file " + Shown(stem + ext));
-    }
-
-    // The targets: each defined in the CMakeLists.txt of a unit's own folder, with the files it
-    // builds (add_library, add_executable, target_sources) and its links.
-    std::map<std::string, Target> targets;
-    std::map<std::string, std::string> aliases;  // alias -> target
-    std::map<std::string, std::string> builtBy;  // file -> the target that lists it
-    std::vector<Link> links;
-    std::vector<std::pair<std::string, Command>> later;  // target_sources, target_link_libraries
-    for (const std::string& cmake : tree.cmakeFiles) {
-        const std::string folder = FolderOf(cmake);
-        for (Command& command : ReadCMake(OnDisk(tree, cmake))) {
-            if (command.args.empty()) continue;
-            if (command.name == "add_library" || command.name == "add_executable") {
-                const std::string& name = command.args[0].text;
-                const auto has = [&command](const char* word) {
-                    return std::any_of(command.args.begin(), command.args.end(), [word](const Argument& a) { return a.text == word; });
-                };
-                if (name.find("${") != std::string::npos || has("IMPORTED")) continue;
-                if (has("ALIAS")) {
-                    aliases[name] = command.args.back().text;
-                    continue;
-                }
-                if (!table.units.count(folder)) {
-                    fault(Shown(cmake), command.line, "defines " + name + ", but " + (folder.empty() ? "src" : folder) + " is no unit of the table");
-                    continue;
-                }
-                targets[name] = {folder, Shown(cmake), command.line};
-                table.units[folder].targets.push_back(name);
-                for (std::size_t k = 1; k < command.args.size(); ++k)
-                    if (const std::string built = BuiltFile(folder, command.args[k].text); !built.empty()) builtBy.emplace(built, name);
-            } else if (command.name == "target_link_libraries" || command.name == "target_sources") {
-                later.emplace_back(folder, std::move(command));
-            }
-        }
-    }
-    for (const auto& [name, unit] : table.units)
-        if (unit.targets.empty() && fs::is_directory(OnDisk(tree, name)))
-            fault(table.path, unit.line, "unit " + name + " defines no target (add_library or add_executable in " + Shown(name) + "/CMakeLists.txt)");
-    const auto targetNamed = [&](const std::string& item) {
-        const std::string name = LinkedName(item);
-        const auto alias = aliases.find(name);
-        return alias == aliases.end() ? name : alias->second;
-    };
-    for (const auto& [folder, command] : later) {
-        const std::string from = targetNamed(command.args[0].text);
-        if (!targets.count(from)) continue;  // a target of no unit, or outside the tree
-        bool interface = true, own = true;
-        for (std::size_t k = 1; k < command.args.size(); ++k) {
-            const std::string& item = command.args[k].text;
-            if (item == "PUBLIC" || item == "PRIVATE" || item == "INTERFACE") {
-                interface = item != "PRIVATE";
-                own = item != "INTERFACE";
-            } else if (command.name == "target_sources") {
-                if (const std::string built = BuiltFile(folder, item); !built.empty()) builtBy.emplace(built, from);
-            } else if (targets.count(targetNamed(item))) {
-                links.push_back({from, targetNamed(item), interface, own, Shown(folder.empty() ? "CMakeLists.txt" : folder + "/CMakeLists.txt"),
-                                 command.args[k].line});
-            }
-        }
-    }
-
-    // Each link to another unit's target is one the table allows.
-    for (const Link& link : links) {
-        const std::string& from = targets[link.from].unit;
-        const std::string& to = targets[link.to].unit;
-        if (from != to && !table.units[from].below.count(to))
-            fault(link.file, link.line, from + " may not link " + to + ": " + link.to);
-    }
-
-    // The targets whose headers a target sees: those it links (PUBLIC or PRIVATE), and on through
-    // the PUBLIC and INTERFACE links of those, as CMake passes them on.
-    std::map<std::string, std::set<std::string>> seenBy;
-    for (const auto& [name, unused] : targets) {
-        std::set<std::string>& seen = seenBy[name];
-        std::vector<std::string> work;
-        for (const Link& link : links)
-            if (link.own && link.from == name && seen.insert(link.to).second) work.push_back(link.to);
-        while (!work.empty()) {
-            const std::string target = work.back();
-            work.pop_back();
-            for (const Link& link : links)
-                if (link.interface && link.from == target && seen.insert(link.to).second) work.push_back(link.to);
-        }
-    }
-    // The target that builds a file: the one that lists it, or a header's source file beside it.
-    const auto targetOf = [&builtBy](const std::string& file) -> std::string {
-        if (const auto built = builtBy.find(file); built != builtBy.end()) return built->second;
-        const std::string stem = fs::path(file).replace_extension().generic_string();
-        for (const char* ext : {".cpp", ".cc", ".cxx"})
-            if (const auto built = builtBy.find(stem + ext); built != builtBy.end()) return built->second;
-        return "";
-    };
-
-    // Each include of each source file.
-    for (const std::string& file : tree.sources) {
-        const std::string unit = UnitOf(file, table);
-        if (unit.empty()) {
-            fault(Shown(file), 1, "lies in no unit of the table");
-            continue;
-        }
-        const bool headerOnly = table.headerOnly.count(file) > 0;
-        const auto fileHeaders = table.fileHeaders.find(file);
-        for (const Include& include : ReadIncludes(OnDisk(tree, file))) {
-            const std::string named = include.quoted ? "\"" + include.header + "\"" : "<" + include.header + ">";
-            if (include.quoted && include.header.find('/') == std::string::npos) {  // beside the file: its own unit
-                const std::string beside = FolderOf(file) + "/" + include.header;
-                if (headerOnly && sources.count(beside) && !table.headerOnly.count(beside))
-                    fault(Shown(file), include.line, "header-only " + file + " includes " + named + ", which is not header-only");
-                continue;
-            }
-            const std::string other = UnitOf(include.header, table);
-            if (other.empty() && include.quoted) {
-                fault(Shown(file), include.line, named + " is in no unit of the table");
-                continue;
-            }
-            if (other.empty()) {  // an outside header
-                const std::string header = include.header, plain = PlainHeader(header);
-                if (IsStandardHeader(header)) continue;
-                const auto fits = [&](const Words& patterns) {
-                    return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) { return Glob(p, header) || Glob(p, plain); });
-                };
-                if (!fits(table.units[unit].headers) && !(fileHeaders != table.fileHeaders.end() && fits(fileHeaders->second)))
-                    fault(Shown(file), include.line, unit + " may not include " + named);
-                continue;
-            }
-            if (headerOnly && !table.headerOnly.count(include.header))
-                fault(Shown(file), include.line, "header-only " + file + " includes " + named + ", which is not header-only");
-            if (other != unit && !table.units[unit].below.count(other)) {
-                fault(Shown(file), include.line, unit + " may not include " + other + ": " + named);
-                continue;
-            }
-            if (table.headerOnly.count(include.header)) continue;
-            // The header's own target, or else any target of its unit, is linked by the file's
-            // target, or else by one of its unit's targets.
-            const std::string needed = targetOf(include.header);
-            const std::string by = targetOf(file);
-            if (needed == by && !needed.empty()) continue;
-            const std::vector<std::string> mine = by.empty() ? table.units[unit].targets : std::vector<std::string>{by};
-            const auto sees = [&](const std::string& target) {
-                return std::any_of(mine.begin(), mine.end(), [&](const std::string& t) { return t == target || seenBy[t].count(target); });
-            };
-            if (!needed.empty()) {
-                if (!sees(needed)) fault(Shown(file), include.line, (by.empty() ? unit : by) + " includes " + named + " of " + needed + " but does not link it");
-            } else if (other != unit) {
-                const auto& theirs = table.units[other].targets;
-                if (!std::any_of(theirs.begin(), theirs.end(), sees))
-                    fault(Shown(file), include.line, unit + " includes " + named + " but links no target of " + other);
-            }
-        }
-    }
     std::sort(faults.begin(), faults.end());
     for (const Fault& f : faults) std::printf("%s:%d: %s\n", f.file.c_str(), f.line, f.what.c_str());
     if (!faults.empty()) std::printf("%zu layer fault(s) against %s\n", faults.size(), table.path.c_str());
