@@ -116,6 +116,10 @@ bool ReadTable(const fs::path& path, Table& table, std::string& error)
             return false;
         }
         TableLine parsed{number, "", SplitWords(line.substr(0, colon)), SplitWords(line.substr(colon + 1))};
+        if (parsed.head.empty()) {
+            error = at(number) + "nothing before ':'";
+            return false;
+        }
         if (parsed.head[0] == "group" || parsed.head[0] == "allow" || parsed.head[0] == "header-only") {
             parsed.keyword = parsed.head[0];
             parsed.head.erase(parsed.head.begin());
@@ -477,9 +481,14 @@ void CheckTable(const Table& table, const Tree& tree, const std::set<std::string
             faults.push_back({table.path, line, "header-only " + header + ": no file " + Shown(header)});
             continue;
         }
+        const std::string ext = fs::path(header).extension().string();
+        if (ext != ".h" && ext != ".hpp" && ext != ".inl") {
+            faults.push_back({table.path, line, "header-only " + header + " is no header"});
+            continue;
+        }
         const std::string stem = fs::path(header).replace_extension().generic_string();
-        for (const char* ext : {".cpp", ".cc", ".cxx"})
-            if (sources.count(stem + ext)) faults.push_back({table.path, line, "header-only " + header + " has a source file " + Shown(stem + ext)});
+        for (const char* source : {".cpp", ".cc", ".cxx"})
+            if (sources.count(stem + source)) faults.push_back({table.path, line, "header-only " + header + " has a source file " + Shown(stem + source)});
     }
 }
 
