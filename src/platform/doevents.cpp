@@ -59,6 +59,11 @@ bool WaitForWork(const std::function<void()>& work, const std::function<void()>&
         loop.quit();
     }, Qt::QueuedConnection);
     thread->start();
+    if (!thread->isRunning() && !thread->isFinished()) {
+        // No thread to be had (the system's limit): the work runs here, as a plain blocking call.
+        work();
+        return true;
+    }
     // The loop also ends when the program begins closing: the application's exit ends every loop
     // that runs, and one started after it returns at once.
     if (!watch.Closed()) loop.exec();

@@ -156,7 +156,8 @@ void FrmUploadTest::WindowsGoOnWhileARequestRuns()
         mostAtOnce = std::max(mostAtOnce, static_cast<int>(server.Requests().size()) - server.Answered());
         if (k == 0 || !shown) return;
         ++ticks[k];
-        barWidth[k] = BarWidth(*shown->picProcess);
+        // The first look during a request: the bar is drawn before the request goes out.
+        if (!barWidth.count(k)) barWidth[k] = BarWidth(*shown->picProcess);
         shown->picProcess->update();  // painted while the request is still out
         if (!pressedAgain) {
             pressedAgain = true;
