@@ -194,8 +194,12 @@ private:
             std::string reply = "HTTP/1.1 " + std::to_string(status_.load()) + " Test\r\n";
             if (!location.empty()) reply += "Location: " + location + "\r\n";
             reply += "Content-Type: text/plain\r\nContent-Length: 2\r\n\r\nok";
-            if (::send(client, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) return true;
+            // Counted before it goes out: a client that has read its answer finds it counted.
             ++answered_;
+            if (::send(client, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) {
+                --answered_;
+                return true;
+            }
         }
     }
 
