@@ -39,6 +39,7 @@ int RunChild(int argc, char* argv[], const QString& folder)
     QApplication app(argc, argv);
     InitPictures();
     SetProgramFolder(folder);
+    SetModuleFolder(QString::fromLocal8Bit(qgetenv("VANTORIX_RUNTIME_DIR")));  // the audio module the build made
     SystemClock clock;
     ProgramState state(clock);
     frmMain window(state, clock);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audiodevice.h"
+#include "platform/audiomodule.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,26 +21,26 @@ struct _fluid_player_t;
 // Setting a file name loads that file and plays it from its beginning. The position and the length
 // are in MIDI ticks; a track that has played to its end reports a position equal to its length.
 // A missing or unreadable file, or no soundfont, plays nothing and says so in one line on stderr.
-class MidiPlayer {
+class MidiPlayer final : public MidiOutput {
 public:
     // `soundFonts`: the soundfont files to try, in order; the first that loads is used.
     explicit MidiPlayer(QStringList soundFonts = DefaultSoundFonts());
-    ~MidiPlayer();
+    ~MidiPlayer() override;
     MidiPlayer(const MidiPlayer&) = delete;
     MidiPlayer& operator=(const MidiPlayer&) = delete;
 
     // Loads `fileName` and plays it from its beginning; the track before stops first.
-    void SetFileName(const QString& fileName);
+    void SetFileName(const QString& fileName) override;
     // The file most recently set, whether or not it could be played.
-    QString FileName() const { return fileName_; }
-    double Position() const;
-    double Length() const;
+    QString FileName() const override { return fileName_; }
+    double Position() const override;
+    double Length() const override;
     // Stops playing and goes back to the beginning of the track, which stays loaded.
-    void Stop();
+    void Stop() override;
 
     // True when the file set could be read and a soundfont is loaded.
-    bool IsLoaded() const { return length_ > 0; }
-    bool IsPlaying() const;
+    bool IsLoaded() const override { return length_ > 0; }
+    bool IsPlaying() const override;
 
     // The General MIDI soundfonts of the Debian packages, the usual one first.
     static QStringList DefaultSoundFonts();

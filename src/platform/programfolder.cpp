@@ -10,6 +10,12 @@ QString& FolderOverride()
     return folder;
 }
 
+QString& ModuleFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
 }  // namespace
 
 QString ProgramFolder()
@@ -27,3 +33,13 @@ QString ProgramFile(const QString& relative)
     if (!path.startsWith(QLatin1Char('/'))) path.prepend(QLatin1Char('/'));
     return ProgramFolder() + path;
 }
+
+QString ModuleFolder()
+{
+    if (!ModuleFolderOverride().isEmpty()) return ModuleFolderOverride();
+    return QCoreApplication::applicationDirPath();
+}
+
+void SetModuleFolder(const QString& folder) { ModuleFolderOverride() = folder; }
+
+QString ModuleFile(const QString& name) { return ModuleFolder() + QLatin1Char('/') + name; }

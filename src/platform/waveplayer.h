@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audiodevice.h"
+#include "platform/audiomodule.h"
 
 #include <QString>
 
@@ -10,23 +11,24 @@ struct Mix_Chunk;
 // a file that cannot be read or played (a folder, pipe or device in its place, a WAV whose sizes
 // claim more than the file holds) sounds a short default chime of our own instead. Nothing
 // is ever reported: a game goes on the same with or without its sounds.
-class WavePlayer {
+class WavePlayer final : public WaveOutput {
 public:
     WavePlayer();
-    ~WavePlayer();
+    ~WavePlayer() override;
     WavePlayer(const WavePlayer&) = delete;
     WavePlayer& operator=(const WavePlayer&) = delete;
 
     // Starts `fileName` and returns at once; with `wait`, returns when the sound has ended.
-    void Play(const QString& fileName, bool wait);
-    void Stop();
+    void Play(const QString& fileName, bool wait) override;
+    void Stop() override;
 
-    bool IsPlaying() const;
+    bool IsPlaying() const override;
     // True while the default chime sounds in place of a file that could not be played.
-    bool IsPlayingDefault() const;
+    bool IsPlayingDefault() const override;
     // The file now sounding; empty when nothing or the default chime sounds.
-    QString PlayingFile() const;
+    QString PlayingFile() const override;
 
+    bool HasDevice() const override { return device_.IsOpen(); }
     const AudioDevice& Device() const { return device_; }
 
 private:

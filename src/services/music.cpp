@@ -1,7 +1,7 @@
 #include "services/music.h"
 
+#include "platform/audiomodule.h"
 #include "platform/formtimer.h"
-#include "platform/midiplayer.h"
 #include "platform/programfolder.h"
 #include "services/modulemusic.h"
 
@@ -30,7 +30,7 @@ void CheckMusicEnd(const MusicControl& music)
 {
     // Nothing loaded reads as position 0 of length 0: that is no track that has ended.
     if (!music.BackgroundMusic || !music.Module.HasMusicPlayer()) return;
-    MidiPlayer& player = music.Module.MusicPlayer();
+    MidiOutput& player = music.Module.MusicPlayer();
     if (!player.IsLoaded() || player.Length() - player.Position() != 0) return;
     player.Stop();
     music.MusicTrack = static_cast<std::int16_t>(music.MusicTrack + 1);

@@ -5,7 +5,7 @@
 #include "game/savedgame.h"
 #include "mainwindow/frmmain.h"
 #include "platform/formtimer.h"
-#include "platform/midiplayer.h"
+#include "platform/audiomodule.h"
 #include "platform/programfolder.h"
 #include "platform/surface.h"
 #include "render/pictures.h"

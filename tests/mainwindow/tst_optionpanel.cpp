@@ -10,7 +10,7 @@
 #include "platform/shellopen.h"
 #include "platform/surface.h"
 #include "programfolderfixture.h"
-#include "platform/midiplayer.h"
+#include "platform/audiomodule.h"
 #include "render/pictures.h"
 #include "scores/frmtoplist.h"
 #include "services/frmmsg.h"
@@ -258,7 +258,7 @@ void OptionPanelTest::MusicStartsAndStopsOnlyWhenItsChoiceChanges()
         QVERIFY(WriteShortTrack(folder.File("Sounds/0.mid"), 40));
         QVERIFY(WriteShortTrack(folder.File("Sounds/1.mid"), 40));
     });
-    MidiPlayer& player = f.w().Music.MusicPlayer();
+    MidiOutput& player = f.w().Music.MusicPlayer();
     QVERIFY(f.state.Sounds.BackgroundMusic);
     QVERIFY(f.w().timMusic->Enabled());
 

@@ -2,7 +2,7 @@
 
 #include "platform/form.h"
 #include "platform/formtimer.h"
-#include "platform/midiplayer.h"
+#include "platform/audiomodule.h"
 #include "platform/programfolder.h"
 #include "services/modulemusic.h"
 #include "shorttrack.h"
@@ -31,6 +31,7 @@ public:
     explicit MusicFixture(bool track0 = true, bool track1 = true) : timMusic(400)
     {
         SetProgramFolder(dir_.path());
+        SetModuleFolder(qEnvironmentVariable("VANTORIX_RUNTIME_DIR"));  // the audio module the build made
         QDir().mkpath(dir_.filePath("Sounds"));
         if (track0) WriteShortTrack(dir_.filePath("Sounds/0.mid"), 2, 72, TestTempo);
         if (track1) WriteShortTrack(dir_.filePath("Sounds/1.mid"), 3, 65, TestTempo);
@@ -39,7 +40,7 @@ public:
     ~MusicFixture() { SetProgramFolder({}); }
 
     MusicControl Control() { return {BackgroundMusic, MusicTrack, timMusic, Module}; }
-    MidiPlayer& Player() { return Module.MusicPlayer(); }
+    MidiOutput& Player() { return Module.MusicPlayer(); }
     QString Track(int n) const { return QDir::cleanPath(dir_.filePath(QStringLiteral("Sounds/%1.mid").arg(n))); }
     QString Loaded() { return QDir::cleanPath(Player().FileName()); }
 
