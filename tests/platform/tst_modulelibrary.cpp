@@ -11,9 +11,29 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+
+#include <link.h>
+
 namespace {
 
 QString BuiltModule() { return qEnvironmentVariable("VANTORIX_RUNTIME_DIR") + QStringLiteral("/vantorix-audio.so"); }
+
+// Where the last segment that the loader maps from the module's file ends; what lies beyond
+// (symbols for the debugger, section headers) is never mapped.
+qsizetype MappedEnd(const QByteArray& module)
+{
+    ElfW(Ehdr) header{};
+    std::memcpy(&header, module.constData(), sizeof header);
+    qsizetype end = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment{};
+        std::memcpy(&segment, module.constData() + header.e_phoff + static_cast<std::size_t>(i) * sizeof segment,
+                    sizeof segment);
+        if (segment.p_type == PT_LOAD) end = std::max(end, static_cast<qsizetype>(segment.p_offset + segment.p_filesz));
+    }
+    return end;
+}
 
 }  // namespace
 
@@ -22,6 +42,8 @@ class ModuleLibraryTest : public QObject {
 private slots:
     void SpoiledModuleIsRefused_data();
     void SpoiledModuleIsRefused();
+    void ModuleCutInItsSegmentsIsRefused_data();
+    void ModuleCutInItsSegmentsIsRefused();
     void ForeignModuleIsRefused_data();
     void ForeignModuleIsRefused();
     void FaultIsToldInOneLine();
@@ -35,9 +57,7 @@ void ModuleLibraryTest::SpoiledModuleIsRefused_data()
     QTest::addColumn<QString>("fault");
     QTest::newRow("missing") << Spoil::Missing << "the file is missing";
     QTest::newRow("empty") << Spoil::Empty << "file too short";
-    // Mapped as it stands, a cut file would end the program at the first page past its end.
     QTest::newRow("cut after the header") << Spoil::CutAfterHeader << "the file is cut short";
-    QTest::newRow("cut in the middle") << Spoil::CutInTheMiddle << "the file is cut short";
     QTest::newRow("named pipe") << Spoil::NamedPipe << "it is not a regular file";
     QTest::newRow("folder") << Spoil::Folder << "it is not a regular file";
     QTest::newRow("link to /dev/zero") << Spoil::LinkToZero << "it is not a regular file";
@@ -59,6 +79,31 @@ void ModuleLibraryTest::SpoiledModuleIsRefused()
     }
     QVERIFY(!module);
     QVERIFY2(told.contains(fault), qPrintable(told));
+}
+
+void ModuleLibraryTest::ModuleCutInItsSegmentsIsRefused_data()
+{
+    QTest::addColumn<double>("kept");  // the share of the mapped part left in the file
+    QTest::newRow("cut in the middle") << 0.5;
+    QTest::newRow("last byte missing") << 1.0;
+}
+
+void ModuleLibraryTest::ModuleCutInItsSegmentsIsRefused()
+{
+    // Mapped as it stands, such a file would end the program at the first page past its end.
+    QFETCH(double, kept);
+    const QByteArray real = RuntimeFileBytes("vantorix-audio.so");
+    const qsizetype end = MappedEnd(real);
+    QVERIFY(end > 4096 && end <= real.size());
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("vantorix-audio.so");
+    QFile cut(path);
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(real.left(static_cast<qsizetype>(static_cast<double>(end) * kept) - (kept == 1.0 ? 1 : 0)));
+    cut.close();
+    QString told;
+    QVERIFY(!OpenModule<AudioModule>(path, told));
+    QCOMPARE(told, QStringLiteral("the file is cut short"));
 }
 
 void ModuleLibraryTest::ForeignModuleIsRefused_data()
