@@ -53,7 +53,7 @@ int RunChild(int argc, char* argv[], const QString& folder)
         QTimer::singleShot(IdleSeconds * 1000, [&] {
             const double used = ProcessorSeconds() - start;
             std::printf("cpu %.3f %d\n", 100.0 * used / (static_cast<double>(wall.nsecsElapsed()) / 1e9),
-                        window.Music.HasMusicPlayer() && window.Music.MusicPlayer().IsPlaying() ? 1 : 0);
+                        window.Music().Module.HasMusicPlayer() && window.Music().Module.MusicPlayer().IsPlaying() ? 1 : 0);
             std::fflush(stdout);
             window.CloseStep();
             QApplication::exit(0);

@@ -38,7 +38,7 @@ public:
     {
         LoadBoard(state.Game, rows);
         window->StopTurnTimers();
-        window->DrawBoard();
+        window->PaintBoard();
         window->EnableBoard();
     }
 

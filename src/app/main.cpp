@@ -8,6 +8,7 @@
 #include "platform/quitsignals.h"
 #include "mainwindow/programstate.h"
 #include "render/pictures.h"
+#include "version.h"  // generated in the build tree
 
 #include <QApplication>
 #include <QMessageBox>
@@ -23,7 +24,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     displayCheck.reset();
     QApplication::setApplicationName(QStringLiteral("Vantorix"));
-    QApplication::setApplicationVersion(QStringLiteral("1.10"));
+    QApplication::setApplicationVersion(QString::fromLatin1(VantorixVersion));
     // From here on a quit signal waits in the event loop instead of ending the program at once.
     QuitSignals quitSignals;
     InitPictures();

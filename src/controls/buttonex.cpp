@@ -29,6 +29,12 @@ constexpr std::int32_t DefaultValue = 1;                      // Up
 
 bool IsSet(const PictureRef& picture) { return picture != nullptr; }
 
+// The pointer code goes on as 16 bits; a value that does not fit gives the default pointer.
+std::int16_t PointerCode(std::int32_t value)
+{
+    return value >= INT16_MIN && value <= INT16_MAX ? static_cast<std::int16_t>(value) : std::int16_t{0};
+}
+
 }  // namespace
 
 void PictureBox::Put(const PictureRef& picture)
@@ -144,31 +150,45 @@ void ButtonEx::WriteProperties(PropertyBag& bag) const
 
 // ---- Properties ----
 
+template <typename T, typename Step>
+void ButtonEx::SetProperty(T& field, const std::type_identity_t<T>& newValue, const QString& name, Redraw redraw,
+                           Step step)
+{
+    field = newValue;
+    step();
+    if (redraw == Redraw::Face) DrawButton(CurrentState);
+    emit PropertyChanged(name);
+}
+
+template <typename T>
+void ButtonEx::SetProperty(T& field, const std::type_identity_t<T>& newValue, const QString& name, Redraw redraw)
+{
+    SetProperty(field, newValue, name, redraw, [] {});
+}
+
 void ButtonEx::SetAppearance(std::int32_t newValue)
 {
-    appearance_ = newValue;
-    DrawButton(CurrentState);
-    emit PropertyChanged(QStringLiteral("Appearance"));
+    SetProperty(appearance_, newValue, QStringLiteral("Appearance"), Redraw::Face);
 }
 
 void ButtonEx::SetBackColor(std::uint32_t newValue)
 {
-    backColor_ = newValue;
-    SetSurfaceBackColor(newValue);
-    DrawButton(CurrentState);
-    emit PropertyChanged(QStringLiteral("BackColor"));
+    SetProperty(backColor_, newValue, QStringLiteral("BackColor"), Redraw::Face,
+                [this] { SetSurfaceBackColor(backColor_); });
 }
 
 void ButtonEx::SetBorderStyle(std::int32_t newValue)
 {
-    borderStyle_ = newValue;
-    DrawButton(CurrentState);
-    emit PropertyChanged(QStringLiteral("BorderStyle"));
+    SetProperty(borderStyle_, newValue, QStringLiteral("BorderStyle"), Redraw::Face);
 }
 
 void ButtonEx::SetCaption(const QString& newValue)
 {
-    caption_ = newValue;
+    SetProperty(caption_, newValue, QStringLiteral("Caption"), Redraw::Face, [this] { TakeAccessKeyFromCaption(); });
+}
+
+void ButtonEx::TakeAccessKeyFromCaption()
+{
     // The first "&" not doubled names the access key ("" when it ends the caption); "&&" is a
     // literal ampersand. A caption without such an "&" keeps the key it had.
     for (qsizetype i = caption_.indexOf(u'&'); i >= 0; i = caption_.indexOf(u'&', i)) {
@@ -179,153 +199,119 @@ void ButtonEx::SetCaption(const QString& newValue)
         SetAccessKey(caption_.mid(i + 1, 1));
         break;
     }
-    DrawButton(CurrentState);
-    emit PropertyChanged(QStringLiteral("Caption"));
 }
 
 void ButtonEx::SetEnabled(bool newValue)
 {
-    enabled_ = newValue;
-    setEnabled(newValue);
-    if (newValue) CurrentState = ButtonState::Up;
-    DrawButton(CurrentState);
-    emit PropertyChanged(QStringLiteral("Enabled"));
+    SetProperty(enabled_, newValue, QStringLiteral("Enabled"), Redraw::Face, [this] {
+        setEnabled(enabled_);
+        if (enabled_) CurrentState = ButtonState::Up;
+    });
 }
 
 void ButtonEx::SetForeColor(std::uint32_t newValue)
 {
-    foreColor_ = newValue;
-    SetSurfaceForeColor(newValue);
-    DrawButton(CurrentState);
-    emit PropertyChanged(QStringLiteral("ForeColor"));
+    SetProperty(foreColor_, newValue, QStringLiteral("ForeColor"), Redraw::Face,
+                [this] { SetSurfaceForeColor(foreColor_); });
 }
 
 void ButtonEx::SetFont(const FontRef& newValue)
 {
-    font_ = newValue;
-    if (newValue) setFont(newValue->ToQFont());
-    DrawButton(CurrentState);
-    emit PropertyChanged(QStringLiteral("Font"));
+    SetProperty(font_, newValue, QStringLiteral("Font"), Redraw::Face, [this] {
+        if (font_) setFont(font_->ToQFont());
+    });
 }
 
 void ButtonEx::SetMouseIcon(const PictureRef& newValue)
 {
-    mouseIcon_ = newValue;
-    ApplyPointer();
-    emit PropertyChanged(QStringLiteral("MouseIcon"));
+    SetProperty(mouseIcon_, newValue, QStringLiteral("MouseIcon"), Redraw::None, [this] { ApplyPointer(); });
 }
 
 void ButtonEx::SetMousePointer(std::int32_t newValue)
 {
-    mousePointer_ = newValue;
-    // Passed on as a 16-bit code; a value that does not fit gives the default pointer.
-    const bool fits = newValue >= INT16_MIN && newValue <= INT16_MAX;
-    imgPicture.MousePointer = fits ? static_cast<std::int16_t>(newValue) : 0;
-    ApplyPointer();
-    emit PropertyChanged(QStringLiteral("MousePointer"));
+    SetProperty(mousePointer_, newValue, QStringLiteral("MousePointer"), Redraw::None, [this] {
+        imgPicture.MousePointer = PointerCode(mousePointer_);
+        ApplyPointer();
+    });
 }
 
 void ButtonEx::SetPicture(const PictureRef& newValue)
 {
-    picture_ = newValue;
-    imgPicture.Put(newValue);
-    DrawButton(CurrentState);
-    emit PropertyChanged(QStringLiteral("Picture"));
+    SetProperty(picture_, newValue, QStringLiteral("Picture"), Redraw::Face, [this] { imgPicture.Put(picture_); });
 }
 
 void ButtonEx::SetPictureDisabled(const PictureRef& newValue)
 {
-    pictureDisabled_ = newValue;
-    emit PropertyChanged(QStringLiteral("PictureDisabled"));
+    SetProperty(pictureDisabled_, newValue, QStringLiteral("PictureDisabled"), Redraw::None);
 }
 
 void ButtonEx::SetPictureDown(const PictureRef& newValue)
 {
-    pictureDown_ = newValue;
-    emit PropertyChanged(QStringLiteral("PictureDown"));
+    SetProperty(pictureDown_, newValue, QStringLiteral("PictureDown"), Redraw::None);
 }
 
 void ButtonEx::SetPictureFocus(const PictureRef& New_PictureFocus)
 {
-    pictureFocus_ = New_PictureFocus;
-    emit PropertyChanged(QStringLiteral("PictureFocus"));
+    SetProperty(pictureFocus_, New_PictureFocus, QStringLiteral("PictureFocus"), Redraw::None);
 }
 
 void ButtonEx::SetPictureOffsetX(std::int32_t newValue)
 {
-    pictureOffsetX_ = newValue;
-    DrawButton(CurrentState);
-    emit PropertyChanged(QStringLiteral("PictureOffsetX"));
+    SetProperty(pictureOffsetX_, newValue, QStringLiteral("PictureOffsetX"), Redraw::Face);
 }
 
 void ButtonEx::SetPictureOffsetY(std::int32_t newValue)
 {
-    pictureOffsetY_ = newValue;
-    DrawButton(CurrentState);
-    emit PropertyChanged(QStringLiteral("PictureOffsetY"));
+    SetProperty(pictureOffsetY_, newValue, QStringLiteral("PictureOffsetY"), Redraw::Face);
 }
 
 void ButtonEx::SetPictureOver(const PictureRef& New_PictureOver)
 {
-    pictureOver_ = New_PictureOver;
-    emit PropertyChanged(QStringLiteral("PictureOver"));
+    SetProperty(pictureOver_, New_PictureOver, QStringLiteral("PictureOver"), Redraw::None);
 }
 
 void ButtonEx::SetSkinDisabled(const PictureRef& newValue)
 {
-    skinDisabled_ = newValue;
-    DrawButton(CurrentState);
-    emit PropertyChanged(QStringLiteral("SkinDisabled"));
+    SetProperty(skinDisabled_, newValue, QStringLiteral("SkinDisabled"), Redraw::Face);
 }
 
 void ButtonEx::SetSkinDown(const PictureRef& newValue)
 {
-    skinDown_ = newValue;
-    DrawButton(CurrentState);
-    emit PropertyChanged(QStringLiteral("SkinDown"));
+    SetProperty(skinDown_, newValue, QStringLiteral("SkinDown"), Redraw::Face);
 }
 
 void ButtonEx::SetSkinFocus(const PictureRef& newValue)
 {
-    skinFocus_ = newValue;
-    DrawButton(CurrentState);
-    emit PropertyChanged(QStringLiteral("SkinFocus"));
+    SetProperty(skinFocus_, newValue, QStringLiteral("SkinFocus"), Redraw::Face);
 }
 
 void ButtonEx::SetSkinOver(const PictureRef& newValue)
 {
-    skinOver_ = newValue;
-    DrawButton(CurrentState);
-    emit PropertyChanged(QStringLiteral("SkinOver"));
+    SetProperty(skinOver_, newValue, QStringLiteral("SkinOver"), Redraw::Face);
 }
 
 void ButtonEx::SetSkinUp(const PictureRef& newValue)
 {
-    skinUp_ = newValue;
-    DrawButton(CurrentState);
-    emit PropertyChanged(QStringLiteral("SkinUp"));
+    SetProperty(skinUp_, newValue, QStringLiteral("SkinUp"), Redraw::Face);
 }
 
 void ButtonEx::SetToolTipText(const QString& newValue)
 {
-    toolTipText_ = newValue;
-    imgPicture.ToolTipText = newValue;  // the control window's own tooltip is the host's
-    emit PropertyChanged(QStringLiteral("ToolTipText"));
+    // The control window's own tooltip is the host's; the property goes to the picture box only.
+    SetProperty(toolTipText_, newValue, QStringLiteral("ToolTipText"), Redraw::None,
+                [this] { imgPicture.ToolTipText = toolTipText_; });
 }
 
 void ButtonEx::SetTransparentColor(std::uint32_t newValue)
 {
-    transparentColor_ = newValue;
-    SetMaskColor(newValue);
-    DrawButton(CurrentState);
-    emit PropertyChanged(QStringLiteral("TransparentColor"));
+    SetProperty(transparentColor_, newValue, QStringLiteral("TransparentColor"), Redraw::Face,
+                [this] { SetMaskColor(transparentColor_); });
 }
 
 void ButtonEx::SetValue(ButtonState newValue)
 {
-    value_ = newValue;
-    DrawButton(newValue);
-    emit PropertyChanged(QStringLiteral("Value"));
+    // The face is drawn in the new state, not in the current one.
+    SetProperty(value_, newValue, QStringLiteral("Value"), Redraw::None, [this] { DrawButton(value_); });
 }
 
 void ButtonEx::ApplyPointer()

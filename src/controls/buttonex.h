@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <type_traits>
 
 class ControlKinds;
 
@@ -150,10 +151,19 @@ protected:
     void HandleAccessKeyPress() override;
     void HandleGotFocus() override;
     void HandleLostFocus() override;
-    void HandlePointerLeft() override;  // the leave poll's tick that found the pointer outside
+    void HandlePointerLeft() override;  // the leave poll found the pointer outside
     void HandleResize() override;
 
 private:
+    // The one shape of the setters: store the value, run the property's own step, redraw the
+    // face in CurrentState when asked, then tell the host under the property's name.
+    enum class Redraw : bool { None, Face };
+    template <typename T, typename Step>
+    void SetProperty(T& field, const std::type_identity_t<T>& newValue, const QString& name, Redraw redraw, Step step);
+    template <typename T>
+    void SetProperty(T& field, const std::type_identity_t<T>& newValue, const QString& name, Redraw redraw);
+    void TakeAccessKeyFromCaption();
+
     // Faces.
     void DrawButton(ButtonState state);
     void DrawStandardButton(ButtonState state);

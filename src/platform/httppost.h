@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ struct HttpTimeouts {
 };
 
 // Completed: a reply arrived (whatever its status). Otherwise the request could not complete
-// (refused, no answer in time, unknown host) and Error says why, without the address.
+// (refused, no answer in time, unknown host, abandoned) and Error says why, without the address.
 struct HttpReply {
     bool Completed = false;
     long Status = 0;
@@ -23,6 +24,8 @@ struct HttpReply {
 
 // One request object, reused for every request of an upload so that the connection is kept.
 // Only http and https are spoken; redirects are not followed; the reply's body is discarded.
+// A request runs on whichever thread calls PostWithoutBody, one at a time; Abort may come from
+// any thread.
 class HttpRequest {
 public:
     explicit HttpRequest(HttpTimeouts timeouts = {});
@@ -31,10 +34,16 @@ public:
     HttpRequest& operator=(const HttpRequest&) = delete;
 
     // A POST with no body and the given header lines ("Name: value"); returns when the reply has
-    // arrived or the request has failed.
+    // arrived or the request has failed or was abandoned.
     HttpReply PostWithoutBody(const std::string& url, const std::vector<std::string>& headers);
+
+    // Abandons the object: a request in flight returns at once without completing, and so does
+    // every later one. Safe from any thread while another one waits in PostWithoutBody.
+    void Abort();
 
 private:
     void* handle_ = nullptr;  // the CURL easy handle
+    void* multi_ = nullptr;   // the CURLM handle that runs it: its wait can be woken by Abort
     HttpTimeouts timeouts_;
+    std::atomic<bool> aborted_{false};
 };

@@ -104,11 +104,9 @@ std::optional<Lines> ReadLines(const QString& path)
 // Changes the file's lines under its lock and writes them back in the file's form. edit returns
 // false to leave the file as it is. False when the file exists but cannot be read, or cannot be
 // written.
-bool EditLines(const QString& path, const std::function<bool(Lines&)>& edit, RewriteStep failAt = RewriteStep::None)
+bool EditLines(const QString& path, const std::function<bool(Lines&)>& edit)
 {
     bool readable = true;
-    RewriteOptions options;
-    options.FailAt = failAt;
     const bool written = RewriteFile(
         path.toStdString(),
         [&](const FileBytes& old) -> std::optional<std::string> {
@@ -116,8 +114,7 @@ bool EditLines(const QString& path, const std::function<bool(Lines&)>& edit, Rew
             readable = profile.has_value();
             if (!profile || !edit(profile->Text)) return std::nullopt;  // unreadable: rewriting it would lose what it holds
             return EncodeProfile(*profile);
-        },
-        options);
+        });
     return written && readable;
 }
 
@@ -268,8 +265,7 @@ QStringList ReadProfileKeys(const QString& path, const QString& section, int cap
     return names;
 }
 
-bool WriteProfileString(const QString& path, const QString& section, const QString& key, const QString& value,
-                        RewriteStep failAt)
+bool WriteProfileString(const QString& path, const QString& section, const QString& key, const QString& value)
 {
     const QString sectionName = section.trimmed();
     const QString keyName = key.trimmed();
@@ -305,8 +301,7 @@ bool WriteProfileString(const QString& path, const QString& section, const QStri
             EndLine(lines[insertAt - 1], lineEnd);
             lines.insert(insertAt, keyText + lineEnd);
             return true;
-        },
-        failAt);
+        });
 }
 
 bool DeleteProfileSection(const QString& path, const QString& section)

@@ -33,9 +33,8 @@ QStringList ReadProfileKeys(const QString& path, const QString& section, int cap
 // or when a name or the value cannot be stored as one line: a line break anywhere, '=' in the
 // key, ']' in the section, or an empty section or key name.
 // A value that reading would change (blanks at either end, quotes around it) is stored in double
-// quotes, so it reads back as written. failAt: tests only.
-bool WriteProfileString(const QString& path, const QString& section, const QString& key, const QString& value,
-                        RewriteStep failAt = RewriteStep::None);
+// quotes, so it reads back as written.
+bool WriteProfileString(const QString& path, const QString& section, const QString& key, const QString& value);
 
 // Removes every "[section]" with all the lines up to the next section. True when the file now
 // holds no such section (also when the file or the section was missing).

@@ -16,8 +16,8 @@
 
 namespace {
 
-// The pointer leaves no event behind, so it is polled; 10 ms is the shortest period that the
-// window timers of the desktop the game was made for gave in effect.
+// Where no event tells that the pointer moved on, it is polled; 10 ms is the shortest period that
+// the window timers of the desktop the game was made for gave in effect.
 constexpr int LeavePollMs = 10;
 
 std::int16_t ButtonCode(Qt::MouseButtons buttons)
@@ -183,28 +183,59 @@ void UserControl::SetAccessKey(const QString& key)
 
 // ---- Pointer, buttons and focus ----
 
-bool UserControl::IsLeavePollRunning() const { return leavePoll_->isActive(); }
+bool UserControl::IsLeavePollTicking() const { return leavePoll_->isActive(); }
 
 int UserControl::LeavePollInterval() const { return leavePoll_->interval(); }
 
-void UserControl::StartLeavePoll() { leavePoll_->start(); }
-
-void UserControl::PollLeave()
+bool UserControl::IsPointerInside(const QPoint& at) const
 {
     // A minimised or hidden window has no control under the pointer, wherever the pointer is.
     // Only the rectangle counts, both edges inside; the shape and windows lying over it do not.
     const QWidget* top = window();
     const bool shown = isVisible() && !(top && top->isMinimized());
-    const QPoint at = mapFromGlobal(QCursor::pos());
-    if (shown && at.x() >= 0 && at.y() >= 0 && at.x() <= width() && at.y() <= height()) return;
+    return shown && at.x() >= 0 && at.y() >= 0 && at.x() <= width() && at.y() <= height();
+}
+
+// The poll's test of the pointer, at a point in the control's pixels: outside, the poll ends.
+// Returns whether it still runs.
+bool UserControl::TestLeave(const QPoint& at)
+{
+    if (!leavePollRunning_ || IsPointerInside(at)) return leavePollRunning_;
+    leavePollRunning_ = false;
     leavePoll_->stop();
     HandlePointerLeft();
+    return false;
+}
+
+void UserControl::PollLeave() { TestLeave(mapFromGlobal(QCursor::pos())); }
+
+void UserControl::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    leavePoll_->stop();  // on the control again: its leave event will tell
+}
+
+void UserControl::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    // Off the control but still in its rectangle: nothing will tell when the pointer goes on, so poll.
+    if (leavePollRunning_ && TestLeave(mapFromGlobal(QCursor::pos()))) leavePoll_->start();
+}
+
+void UserControl::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (leavePollRunning_) TestLeave(mapFromGlobal(QCursor::pos()));  // hidden or minimised: the pointer is off it
 }
 
 void UserControl::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
+    if (rect().contains(at)) leavePoll_->stop();  // on the control: its leave event will tell
     HandleMouseMove(ButtonCode(event->buttons()), ShiftCode(event->modifiers()), at.x(), at.y());
+    // With a button held, the moves beyond the control come here and its leave event waits for
+    // the release: the move tells.
+    TestLeave(at);
 }
 
 void UserControl::mousePressEvent(QMouseEvent* event)

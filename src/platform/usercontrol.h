@@ -47,7 +47,12 @@ public:
     // The key that raises AccessKeyPress with Alt; "" for none.
     const QString& AccessKey() const { return accessKey_; }
 
-    bool IsLeavePollRunning() const;
+    // The leave poll follows the pointer from the control's first move until it is found outside
+    // the rectangle. Its timer ticks only where no event can tell: after a leave event that found
+    // the pointer still inside the rectangle (under a window on top, in a cut corner, on the W or
+    // H edge), until the pointer is outside or back on the control.
+    bool IsLeavePollRunning() const { return leavePollRunning_; }
+    bool IsLeavePollTicking() const;
     int LeavePollInterval() const;
 
     // The host's setting of the control's size: runs Resized when the size changes.
@@ -71,7 +76,7 @@ protected:
     void SetAccessKey(const QString& key);
 
     // Starts the poll that looks for the pointer leaving the control's rectangle.
-    void StartLeavePoll();
+    void StartLeavePoll() { leavePollRunning_ = true; }
 
     // The control's handlers. Buttons: left 1, right 2, middle 4; shift keys: shift 1, ctrl 2,
     // alt 4; positions in the control's pixels.
@@ -92,8 +97,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    bool IsPointerInside(const QPoint& at) const;
+    bool TestLeave(const QPoint& at);
     void PollLeave();
     void RunResize();
 
@@ -107,6 +117,7 @@ private:
     QString accessKey_;
     QShortcut* accessShortcut_ = nullptr;
     QTimer* leavePoll_ = nullptr;
+    bool leavePollRunning_ = false;  // following the pointer; the timer ticks only while this holds
     QRegion shapeMask_;          // the shape of the face being drawn; empty: the whole rectangle
     PictureRef maskSource_;      // the picture maskRegion_ was worked out from, with its mask colour
     std::uint32_t maskSourceColor_ = 0;

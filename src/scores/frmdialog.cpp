@@ -81,14 +81,19 @@ void frmDialog::cmdColse_Click() { hide(); }
 
 void frmDialog::cmdUp_Click()
 {
+    // Events are handled while the upload runs: a second press meanwhile starts nothing.
+    if (uploading_) return;
     if (txtAddress->Text().isEmpty()) {
         ShowMsg(msg_, this, false, 60, QStringLiteral("Please enter your address."));
         return;
     }
+    uploading_ = true;
     DrawGradient(*picProcess, 1);
     DoEvents();
     DoEvents();
+    const QPointer<frmDialog> self(this);
     if (UpLoadScores) UpLoadScores(*this);
+    if (self) uploading_ = false;
 }
 
 void frmDialog::DrawGradient(Surface& pic, std::int16_t Value)

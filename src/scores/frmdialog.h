@@ -31,7 +31,8 @@ public:
     void DrawGradient(Surface& pic, std::int16_t Value);
 
     // The upload of the unsent entries, run by cmdUp once an address is typed and the bar shows
-    // its first step. Set by the window that opens the upload page; unset, cmdUp stops there.
+    // its first step; it handles events while it runs, and a press of cmdUp meanwhile is ignored.
+    // Set by the window that opens the upload page; unset, cmdUp stops there.
     std::function<void(frmDialog&)> UpLoadScores;
 
     std::int16_t upGameLevel = 0;  // the level of the record being uploaded
@@ -58,6 +59,7 @@ private:
     std::string& playerName_;
     MsgProtocol& msg_;
     FormControls controls_;
+    bool uploading_ = false;
 };
 
 // The dialog protocol in one call: loads the dialog on the page protocol.ShowFormType names, shows

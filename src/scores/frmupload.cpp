@@ -1,10 +1,13 @@
 #include "scores/frmupload.h"
 
+#include "platform/doevents.h"
 #include "platform/surface.h"
 #include "platform/textbox.h"
 #include "scores/frmdialog.h"
 #include "scores/upload.h"
 #include "services/inifile.h"
+
+#include <QPointer>
 
 QString ScoreServer(const CIniFile& settingsIni)
 {
@@ -26,12 +29,24 @@ void UpLoadScores(frmDialog& dialog, ScoreUploadContext& context)
     const std::string server = ScoreServer(context.SettingsIni).toStdString();
     HttpRequest request(context.Timeouts);
     const std::vector<std::string> headers = {std::string(UploadContentType)};
+    const QPointer<frmDialog> alive(&dialog);
+    bool abandoned = false;
     ::UpLoadScores(
         context.DataFolder, server, address, context.random, context.clock,
-        [&](const std::string& url) { return request.PostWithoutBody(url, headers).Completed; },
-        [&](std::int16_t value) {
-            dialog.DrawGradient(*dialog.picProcess, value);
-            dialog.picProcess->repaint();  // paints now, without letting any event in
+        [&](const std::string& url) {
+            // Once the dialog or the program has closed, no further entry is sent.
+            if (abandoned || !alive) return false;
+            HttpReply reply;
+            // The request runs on a thread of its own while the windows paint and tick; closing the
+            // dialog or the program abandons it, and an entry without its answer stays unsent.
+            abandoned = !WaitForWork([&] { reply = request.PostWithoutBody(url, headers); }, [&] { request.Abort(); },
+                                     alive.data());
+            return reply.Completed;
         },
-        [&](std::int16_t level) { dialog.upGameLevel = level; });
+        [&](std::int16_t value) {
+            if (alive) dialog.DrawGradient(*dialog.picProcess, value);  // shown at the next paint
+        },
+        [&](std::int16_t level) {
+            if (alive) dialog.upGameLevel = level;
+        });
 }

@@ -31,6 +31,8 @@ struct ScoreUploadContext {
 
 // The upload behind the dialog's upload button: takes the address box's text once, sends each
 // unsent entry to the score server of the settings with one request object, marks it sent, and
-// advances the progress bar (repainted at once: no events are handled until the file is written).
-// The first request that cannot complete ends the sending and leaves the rest unsent.
+// advances the progress bar. Each request runs off the window thread while events are handled,
+// so the windows keep painting. The first request that cannot complete ends the sending and
+// leaves the rest unsent; so does closing the dialog or the program, which abandons the request
+// in flight at once. The entries answered by then are marked in the one rewrite of the file.
 void UpLoadScores(frmDialog& dialog, ScoreUploadContext& context);

@@ -5,14 +5,20 @@
 #include "platform/programfolder.h"
 #include "render/pictures.h"
 
+#include "modaldriver.h"
+
 #include <QCursor>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(ButtonState)
+using Setter = std::function<void(ButtonEx&)>;
+Q_DECLARE_METATYPE(Setter)
 
 namespace {
 
@@ -29,6 +35,29 @@ PictureRef MakeSkin(int w, int h, QRgb fill)
 }
 
 std::uint32_t At(ButtonEx& button, int x, int y) { return BgrFromRgb(button.hDC().pixel(x, y)); }
+
+void SendLeave(QWidget* widget)
+{
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &leave);
+}
+
+// Counts the leave events a widget gets.
+class LeaveCounter : public QObject {
+public:
+    explicit LeaveCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int Count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Leave) ++count_;
+        return false;
+    }
+
+private:
+    int count_ = 0;
+};
 
 }  // namespace
 
@@ -47,6 +76,8 @@ private slots:
     void WritesOnlyWhatDiffers();
     void WritesTheLevelButtonsValuesInOrder();
     void SettersNotifyAndRedraw();
+    void SetterStoresRedrawsThenNotifies_data();
+    void SetterStoresRedrawsThenNotifies();
     void WindowsLoadButtonsAtTheirDesignSize_data();
     void WindowsLoadButtonsAtTheirDesignSize();
 
@@ -66,15 +97,23 @@ private slots:
     void FirstMoveEntersSecondShowsOver();
     void EachCrossingRaisesOneEnterAndExit();
     void MinimisedWindowEndsTheLeavePoll();
+    void HidingTheButtonEndsTheLeavePoll();
     void RightEdgeCountsAsInside();
     void ClickLeavesFaceUpUntilNextMove();
     void RightButtonDrawsNothing();
     void PressAfterExitDrawsNoDown();
+    void RestingOnTheButtonRunsNoTimer();
+    void LeaveEventTestsThePointer_data();
+    void LeaveEventTestsThePointer();
+    void BackOnTheButtonStopsTheTimer();
+    void ModalWindowOverTheButtonIsPolled();
+    void DragOutAndBackShowsDownAtTheSecondMove();
     void AmbientChangedOnlyForDisplayAsDefault_data();
     void AmbientChangedOnlyForDisplayAsDefault();
 
 private:
     ButtonEx* NewButton(bool defaults = true);
+    ButtonEx* NewButtonUnderPointer();  // shown, with the pointer resting on its window
     void MoveTo(const QPoint& at);  // pointer and move event, in the button's pixels
 
     std::unique_ptr<QTemporaryDir> folder_;
@@ -104,6 +143,16 @@ ButtonEx* ButtonExTest::NewButton(bool defaults)
     button_->move(20, 20);
     host_->show();
     return button_;
+}
+
+ButtonEx* ButtonExTest::NewButtonUnderPointer()
+{
+    // The pointer rests on the shown window, as a real one does, so that the window system tells
+    // the button when a pointer move takes it off.
+    ButtonEx* button = NewButton();
+    if (!QTest::qWaitForWindowExposed(host_.get())) qWarning("the test window was not shown");
+    QCursor::setPos(host_->mapToGlobal(QPoint(390, 190)));
+    return button;
 }
 
 void ButtonExTest::MoveTo(const QPoint& at)
@@ -236,6 +285,66 @@ void ButtonExTest::SettersNotifyAndRedraw()
     QCOMPARE(ButtonEx::PropertyNames().size(), 26);
     QCOMPARE(ButtonEx::HelpText("SkinFocus"), QString("Returns/sets a graphic to be displayed for the control when it default."));
     QCOMPARE(button->LeavePollInterval(), 10);
+}
+
+void ButtonExTest::SetterStoresRedrawsThenNotifies_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<bool>("redraws");
+    QTest::addColumn<Setter>("set");  // a value other than the default, so that it is written
+    const PictureRef p = MakeSkin(4, 4, qRgb(1, 2, 3));
+    const auto row = [](const char* name, bool redraws, Setter set) {
+        QTest::newRow(name) << QString(name) << redraws << set;
+    };
+    row("Appearance", true, [](ButtonEx& b) { b.SetAppearance(0); });
+    row("BackColor", true, [](ButtonEx& b) { b.SetBackColor(0x123456u); });
+    row("BorderStyle", true, [](ButtonEx& b) { b.SetBorderStyle(3); });
+    row("Caption", true, [](ButtonEx& b) { b.SetCaption("&Go"); });
+    row("Enabled", true, [](ButtonEx& b) { b.SetEnabled(false); });
+    row("ForeColor", true, [](ButtonEx& b) { b.SetForeColor(255u); });
+    row("Font", true, [](ButtonEx& b) { b.SetFont(Font::FromQFont(QFont("DejaVu Sans", 12))); });
+    row("MouseIcon", false, [p](ButtonEx& b) { b.SetMouseIcon(p); });
+    row("MousePointer", false, [](ButtonEx& b) { b.SetMousePointer(2); });
+    row("Picture", true, [p](ButtonEx& b) { b.SetPicture(p); });
+    row("PictureDisabled", false, [p](ButtonEx& b) { b.SetPictureDisabled(p); });
+    row("PictureDown", false, [p](ButtonEx& b) { b.SetPictureDown(p); });
+    row("PictureFocus", false, [p](ButtonEx& b) { b.SetPictureFocus(p); });
+    row("PictureOffsetX", true, [](ButtonEx& b) { b.SetPictureOffsetX(3); });
+    row("PictureOffsetY", true, [](ButtonEx& b) { b.SetPictureOffsetY(-3); });
+    row("PictureOver", false, [p](ButtonEx& b) { b.SetPictureOver(p); });
+    row("SkinDisabled", true, [p](ButtonEx& b) { b.SetSkinDisabled(p); });
+    row("SkinDown", true, [p](ButtonEx& b) { b.SetSkinDown(p); });
+    row("SkinFocus", true, [p](ButtonEx& b) { b.SetSkinFocus(p); });
+    row("SkinOver", true, [p](ButtonEx& b) { b.SetSkinOver(p); });
+    row("SkinUp", true, [p](ButtonEx& b) { b.SetSkinUp(p); });
+    row("ToolTipText", false, [](ButtonEx& b) { b.SetToolTipText("tip"); });
+    row("TransparentColor", true, [](ButtonEx& b) { b.SetTransparentColor(0xFFu); });
+    row("Value", true, [](ButtonEx& b) { b.SetValue(ButtonState::Down); });
+}
+
+void ButtonExTest::SetterStoresRedrawsThenNotifies()
+{
+    // Each setter stores its value, redraws the face or not, and only then tells the host, once.
+    QFETCH(QString, property);
+    QFETCH(bool, redraws);
+    QFETCH(Setter, set);
+    ButtonEx* button = NewButton(false);
+    button->ReadProperties(PropertyBag());  // all defaults: nothing is written
+    constexpr QRgb Mark = 0xFF123456u;
+    button->hDC().setPixel(1, 1, Mark);  // a redraw clears it
+    QStringList names;
+    bool stored = false, redrawn = false;
+    connect(button, &ButtonEx::PropertyChanged, this, [&](const QString& name) {
+        names << name;
+        PropertyBag written;
+        button->WriteProperties(written);
+        stored = written.Keys() == QStringList{property.toLower()};
+        redrawn = button->hDC().pixel(1, 1) != Mark;
+    });
+    set(*button);
+    QCOMPARE(names, QStringList{property});
+    QVERIFY(stored);
+    QCOMPARE(redrawn, redraws);
 }
 
 // ---- Faces ----
@@ -441,7 +550,7 @@ void ButtonExTest::PictureKeysItselfWithMinusOne()
 
 void ButtonExTest::FirstMoveEntersSecondShowsOver()
 {
-    ButtonEx* button = NewButton();
+    ButtonEx* button = NewButtonUnderPointer();
     QSignalSpy enters(button, &ButtonEx::MouseEnter);
     QSignalSpy moves(button, &ButtonEx::MouseMove);
     MoveTo(QPoint(10, 5));
@@ -460,7 +569,7 @@ void ButtonExTest::FirstMoveEntersSecondShowsOver()
 
 void ButtonExTest::EachCrossingRaisesOneEnterAndExit()
 {
-    ButtonEx* button = NewButton();
+    ButtonEx* button = NewButtonUnderPointer();
     QSignalSpy enters(button, &ButtonEx::MouseEnter);
     QSignalSpy exits(button, &ButtonEx::MouseExit);
     for (int round = 1; round <= 2; ++round) {
@@ -479,7 +588,7 @@ void ButtonExTest::EachCrossingRaisesOneEnterAndExit()
 void ButtonExTest::MinimisedWindowEndsTheLeavePoll()
 {
     // A click on a minimise button leaves the pointer where the button was: the poll must still stop.
-    ButtonEx* button = NewButton();
+    ButtonEx* button = NewButtonUnderPointer();
     QSignalSpy exits(button, &ButtonEx::MouseExit);
     MoveTo(QPoint(10, 5));
     QVERIFY(button->IsLeavePollRunning());
@@ -489,9 +598,23 @@ void ButtonExTest::MinimisedWindowEndsTheLeavePoll()
     host_->window()->showNormal();
 }
 
+void ButtonExTest::HidingTheButtonEndsTheLeavePoll()
+{
+    // A window hides a button under the resting pointer: the pointer is off it.
+    ButtonEx* button = NewButtonUnderPointer();
+    QSignalSpy exits(button, &ButtonEx::MouseExit);
+    MoveTo(QPoint(10, 5));
+    MoveTo(QPoint(11, 5));
+    button->hide();
+    QTRY_COMPARE(exits.count(), 1);
+    QVERIFY(!button->IsLeavePollRunning());
+    QVERIFY(!button->IsLeavePollTicking());
+    QCOMPARE(button->GetCurrentState(), ButtonState::Up);
+}
+
 void ButtonExTest::RightEdgeCountsAsInside()
 {
-    ButtonEx* button = NewButton();
+    ButtonEx* button = NewButtonUnderPointer();
     const int w = button->width();
     QSignalSpy moves(button, &ButtonEx::MouseMove);
     QSignalSpy exits(button, &ButtonEx::MouseExit);
@@ -512,7 +635,7 @@ void ButtonExTest::RightEdgeCountsAsInside()
 
 void ButtonExTest::ClickLeavesFaceUpUntilNextMove()
 {
-    ButtonEx* button = NewButton();
+    ButtonEx* button = NewButtonUnderPointer();
     QSignalSpy clicks(button, &ButtonEx::Click);
     QSignalSpy ups(button, &ButtonEx::MouseUp);
     MoveTo(QPoint(10, 5));
@@ -530,7 +653,7 @@ void ButtonExTest::ClickLeavesFaceUpUntilNextMove()
 
 void ButtonExTest::RightButtonDrawsNothing()
 {
-    ButtonEx* button = NewButton();
+    ButtonEx* button = NewButtonUnderPointer();
     MoveTo(QPoint(10, 5));
     MoveTo(QPoint(11, 5));
     const QImage face = button->hDC().copy();
@@ -548,7 +671,7 @@ void ButtonExTest::RightButtonDrawsNothing()
 
 void ButtonExTest::PressAfterExitDrawsNoDown()
 {
-    ButtonEx* button = NewButton();
+    ButtonEx* button = NewButtonUnderPointer();
     MoveTo(QPoint(10, 5));
     QCursor::setPos(host_->mapToGlobal(QPoint(300, 150)));
     QTRY_COMPARE(button->GetLastMouseEvent(), QString("MouseExit"));
@@ -564,6 +687,146 @@ void ButtonExTest::PressAfterExitDrawsNoDown()
     QCOMPARE(button->GetCurrentState(), ButtonState::Up);
     QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
     QCOMPARE(button->GetCurrentState(), ButtonState::Up);
+}
+
+void ButtonExTest::RestingOnTheButtonRunsNoTimer()
+{
+    // The leave event will tell when the pointer goes: until then nothing ticks.
+    ButtonEx* button = NewButtonUnderPointer();
+    MoveTo(QPoint(10, 5));
+    MoveTo(QPoint(11, 5));
+    QCoreApplication::processEvents();  // the window system's own enter and moves
+    QCOMPARE(button->GetCurrentState(), ButtonState::Over);
+    QVERIFY(button->IsLeavePollRunning());
+    QVERIFY(!button->IsLeavePollTicking());
+}
+
+void ButtonExTest::LeaveEventTestsThePointer_data()
+{
+    QTest::addColumn<QPoint>("at");  // where the leave event finds the pointer; the button is 80 x 24
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("below") << QPoint(10, 40) << false;
+    QTest::newRow("left of it") << QPoint(-1, 5) << false;
+    QTest::newRow("past the right edge") << QPoint(81, 5) << false;
+    QTest::newRow("under a window on top") << QPoint(10, 5) << true;
+    QTest::newRow("on the right edge x = W") << QPoint(80, 5) << true;
+    QTest::newRow("on the bottom edge y = H") << QPoint(10, 24) << true;
+}
+
+void ButtonExTest::LeaveEventTestsThePointer()
+{
+    // Outside the rectangle the leave event ends Over at once; inside it, the poll takes over.
+    QFETCH(QPoint, at);
+    QFETCH(bool, inside);
+    ButtonEx* button = NewButtonUnderPointer();
+    QSignalSpy exits(button, &ButtonEx::MouseExit);
+    MoveTo(QPoint(10, 5));
+    MoveTo(QPoint(11, 5));
+    QCoreApplication::processEvents();
+    QCursor::setPos(button->mapToGlobal(at));
+    SendLeave(button);
+    QCOMPARE(exits.count(), inside ? 0 : 1);
+    QCOMPARE(button->IsLeavePollRunning(), inside);
+    QCOMPARE(button->IsLeavePollTicking(), inside);
+    QCOMPARE(button->GetCurrentState(), inside ? ButtonState::Over : ButtonState::Up);
+    if (inside) {
+        QCursor::setPos(host_->mapToGlobal(QPoint(300, 150)));
+        QTRY_COMPARE(exits.count(), 1);
+        QVERIFY(!button->IsLeavePollTicking());
+        QCOMPARE(button->GetCurrentState(), ButtonState::Up);
+    }
+    QVERIFY(!button->IsLeavePollRunning());
+    SendLeave(button);
+    QCOMPARE(exits.count(), 1);  // once per crossing
+}
+
+void ButtonExTest::BackOnTheButtonStopsTheTimer()
+{
+    ButtonEx* button = NewButtonUnderPointer();
+    QSignalSpy exits(button, &ButtonEx::MouseExit);
+    MoveTo(QPoint(10, 5));
+    MoveTo(QPoint(11, 5));
+    QCoreApplication::processEvents();
+    QCursor::setPos(button->mapToGlobal(QPoint(80, 5)));  // the W edge: off the control, in its rectangle
+    SendLeave(button);
+    QVERIFY(button->IsLeavePollTicking());
+    MoveTo(QPoint(79, 5));  // on the control again: its leave event will tell
+    QVERIFY(!button->IsLeavePollTicking());
+    QVERIFY(button->IsLeavePollRunning());
+    QCOMPARE(button->GetCurrentState(), ButtonState::Over);
+    QCOMPARE(exits.count(), 0);
+}
+
+void ButtonExTest::ModalWindowOverTheButtonIsPolled()
+{
+    // A click that opens a modal window over the button: the pointer, now on that window, is polled
+    // until it leaves the button's rectangle, while the click handler has not returned.
+    ButtonEx* button = NewButtonUnderPointer();
+    QSignalSpy exits(button, &ButtonEx::MouseExit);
+    const LeaveCounter leaves(button);
+    MoveTo(QPoint(10, 5));
+    MoveTo(QPoint(11, 5));
+    QCoreApplication::processEvents();
+    ModalWatchdog dog;
+    bool tickingInside = false;
+    int exitsInside = -1, leavesInside = -1, leavesOutside = -1;
+    ButtonState faceOutside = ButtonState::Over;
+    connect(button, &ButtonEx::Click, this, [&] {
+        QDialog dialog(host_.get(), Qt::FramelessWindowHint);
+        dialog.setGeometry(QRect(button->mapToGlobal(QPoint(-10, -10)), QSize(200, 100)));
+        WhenModal<QDialog>([&](QDialog& shown) {
+            QCursor::setPos(button->mapToGlobal(QPoint(30, 10)));  // on the dialog, in the button's rectangle
+            QCoreApplication::processEvents();
+            tickingInside = button->IsLeavePollTicking();
+            exitsInside = static_cast<int>(exits.count());
+            leavesInside = leaves.Count();
+            QCursor::setPos(button->mapToGlobal(QPoint(30, 60)));  // on the dialog, below the button
+            QTRY_COMPARE(exits.count(), 1);
+            leavesOutside = leaves.Count();
+            faceOutside = button->GetCurrentState();
+            shown.accept();
+        });
+        dialog.exec();
+    });
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, QPoint(11, 5));
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(11, 5));
+    VERIFY_NO_WATCHDOG(dog);
+    QVERIFY(tickingInside);
+    QCOMPARE(exitsInside, 0);
+    QVERIFY(leavesInside >= 1);
+    QCOMPARE(leavesOutside, leavesInside);  // the poll, not a leave event, found the pointer outside
+    QCOMPARE(faceOutside, ButtonState::Up);
+    QCOMPARE(exits.count(), 1);
+    QVERIFY(!button->IsLeavePollTicking());
+}
+
+void ButtonExTest::DragOutAndBackShowsDownAtTheSecondMove()
+{
+    ButtonEx* button = NewButtonUnderPointer();
+    QSignalSpy enters(button, &ButtonEx::MouseEnter);
+    QSignalSpy exits(button, &ButtonEx::MouseExit);
+    QSignalSpy moves(button, &ButtonEx::MouseMove);
+    MoveTo(QPoint(10, 5));
+    MoveTo(QPoint(11, 5));
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, QPoint(11, 5));
+    QCOMPARE(button->GetCurrentState(), ButtonState::Down);
+    const qsizetype movesInside = moves.count();
+    MoveTo(QPoint(11, 40));  // dragged out: the held button brings the moves beyond the edge
+    QTRY_COMPARE(exits.count(), 1);
+    QCOMPARE(button->GetCurrentState(), ButtonState::Up);
+    MoveTo(QPoint(12, 45));
+    QVERIFY(!button->IsLeavePollRunning());
+    QCOMPARE(exits.count(), 1);
+    QCOMPARE(moves.count(), movesInside);  // no MouseMove outside
+    MoveTo(QPoint(11, 5));  // back in: MouseEnter, and the face stays Up for this move
+    QCOMPARE(enters.count(), 2);
+    QCOMPARE(button->GetCurrentState(), ButtonState::Up);
+    MoveTo(QPoint(12, 5));
+    QCOMPARE(button->GetCurrentState(), ButtonState::Down);
+    QSignalSpy clicks(button, &ButtonEx::Click);
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(12, 5));
+    QCOMPARE(button->GetCurrentState(), ButtonState::Up);
+    QCOMPARE(clicks.count(), 1);
 }
 
 void ButtonExTest::AmbientChangedOnlyForDisplayAsDefault_data()

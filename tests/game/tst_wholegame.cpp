@@ -2,7 +2,7 @@
 
 #include "autoplay.h"
 #include "boardprint.h"
-#include "fakes.h"
+#include "fixedclock.h"
 
 #include <QTest>
 

@@ -258,7 +258,7 @@ void OptionPanelTest::MusicStartsAndStopsOnlyWhenItsChoiceChanges()
         QVERIFY(WriteShortTrack(folder.File("Sounds/0.mid"), 40));
         QVERIFY(WriteShortTrack(folder.File("Sounds/1.mid"), 40));
     });
-    MidiOutput& player = f.w().Music.MusicPlayer();
+    MidiOutput& player = f.w().Music().Module.MusicPlayer();
     QVERIFY(f.state.Sounds.BackgroundMusic);
     QVERIFY(f.w().timMusic->Enabled());
 
@@ -304,7 +304,7 @@ void OptionPanelTest::MusicStartsAndStopsOnlyWhenItsChoiceChanges()
     QCOMPARE(next.Load(), QString());
     QVERIFY(!nextState.Sounds.BackgroundMusic);
     QVERIFY(!next.timMusic->Enabled());
-    QVERIFY(!next.Music.HasMusicPlayer());
+    QVERIFY(!next.Music().Module.HasMusicPlayer());
 }
 
 void OptionPanelTest::PickingTheTickedLevelKeepsIt()
@@ -313,7 +313,7 @@ void OptionPanelTest::PickingTheTickedLevelKeepsIt()
     Click(f.w().cmdGameSet);
     Click(f.w().imgLevelSelect[4]);
     Click(f.w().imgLevelSelect[4]);
-    QCOMPARE(int(f.w().OptionLevel), 5);
+    QCOMPARE(int(f.w().State().Options.OptionLevel), 5);
     QCOMPARE(f.ShownTicks(), Ticks(5, false, false));
     f.MarkGame();
     Click(f.w().cmdSaveSet);
@@ -324,7 +324,7 @@ void OptionPanelTest::NewGameSoundOnlyWithSoundOn()
 {
     PanelFixture f;
     Click(f.w().cmdNewGame);
-    QVERIFY(f.w().Music.SoundFile.isEmpty());  // sound off: nothing played
+    QVERIFY(f.w().Music().Module.SoundFile.isEmpty());  // sound off: nothing played
 
     // Turned on in the panel: the next new game plays the new-game sound; the level change does not.
     Click(f.w().cmdGameSet);
@@ -332,9 +332,9 @@ void OptionPanelTest::NewGameSoundOnlyWithSoundOn()
     Click(f.w().imgLevelSelect[1]);
     Click(f.w().cmdSaveSet);
     QVERIFY(f.state.Sounds.Sound);
-    QVERIFY(f.w().Music.SoundFile.isEmpty());
+    QVERIFY(f.w().Music().Module.SoundFile.isEmpty());
     Click(f.w().cmdNewGame);
-    QCOMPARE(f.w().Music.SoundFile, f.folder.File("Sounds/1.wav"));
+    QCOMPARE(f.w().Music().Module.SoundFile, f.folder.File("Sounds/1.wav"));
 }
 
 void OptionPanelTest::UnwritableSettingsStillApplyInMemory()
@@ -549,19 +549,17 @@ void OptionPanelTest::HighScoresOpenModallyOverTheWindow()
 
 void OptionPanelTest::ApplyPlanFollowsTheChoices()
 {
-    std::int16_t level = 3;
-    bool music = true, sound = false;
-    const OptionChoices choices{level, music, sound};
+    OptionChoices choices{3, true, false};
     OptionApply apply = PlanApply(choices, 3, true);
     QVERIFY(!apply.NewLevel);
     QCOMPARE(apply.Music, MusicChange::None);
     apply = PlanApply(choices, 2, false);
     QCOMPARE(apply.NewLevel.value_or(0), std::int16_t(3));
     QCOMPARE(apply.Music, MusicChange::Start);
-    music = false;
+    choices.OptionMusic = false;
     QCOMPARE(PlanApply(choices, 3, true).Music, MusicChange::Stop);
     PickLevel(choices, 7);  // no such tick
-    QCOMPARE(int(level), 3);
+    QCOMPARE(int(choices.OptionLevel), 3);
 }
 
 QTEST_MAIN(OptionPanelTest)

@@ -11,6 +11,7 @@
 #include "programfolderfixture.h"
 #include "render/board.h"
 #include "render/pictures.h"
+#include "simulatedhost.h"
 #include "spoiledfile.h"
 #include "watchdog.h"
 
@@ -56,7 +57,7 @@ bool SpriteStandsAt(frmMain& window, int x, int y, int row, int column)
 bool DrawnBoardMatchesTheModel(frmMain& window)
 {
     const QImage shown = window.picMain->Image().copy();
-    window.DrawBoard();
+    window.PaintBoard();
     return shown == window.picMain->Image();
 }
 
@@ -82,6 +83,7 @@ private slots:
     void ClosingWhileTheBallMoves();
     void ClosingDuringTheDropCheckSavesOnceAndEndsTheTurn();
     void NewGameEndsTheDropCheckWait();
+    void SimulatedHostKeepsTheWindowsIntervals();
 
 private:
     // A window on a resumed game with the given board, shown and ready for clicks.
@@ -143,7 +145,7 @@ void TurnWindowTest::WholeTurnMakesARow()
     // The score box shows 50 as a fresh drawing of it does.
     const QImage box = window->picScore[0]->Image().copy();
     window->ClearScoreBox();
-    window->DrawScore(50);
+    window->PaintScore(50);
     QCOMPARE(window->picScore[0]->Image(), box);
 }
 
@@ -197,9 +199,9 @@ void TurnWindowTest::MissingStripStillScoresAndVanishes()
     auto window = Open(folder, AlmostRow);
     QVERIFY(window);
     // A strip of another colour is in place from an earlier row: it must not stay.
-    window->LoadDisappearStrip(1);
+    window->LoadVanishStrip(1);
     const QImage ones = window->picBallDisappear->Image().copy();
-    window->LoadDisappearStrip(3);
+    window->LoadVanishStrip(3);
     QVERIFY(window->picBallDisappear->Image() != ones);
     QCOMPARE(window->picBallDisappear->Image().size(), QSize(612, 36));
     // Every frame shows the ball of colour 3 whole.
@@ -228,10 +230,10 @@ void TurnWindowTest::SpoiledStripShowsTheRestingPiece()
     QVERIFY(SpoilFile(folder.File("Image/ball3.bmp"), spoil, RuntimeFileBytes("Image/ball3.bmp")));
     auto window = Open(folder, AlmostRow);
     QVERIFY(window);
-    window->LoadDisappearStrip(1);
+    window->LoadVanishStrip(1);
     {
-        BlockingWatchdog watchdog("LoadDisappearStrip");
-        window->LoadDisappearStrip(3);
+        BlockingWatchdog watchdog("LoadVanishStrip");
+        window->LoadVanishStrip(3);
     }
     const QImage& strip = window->picBallDisappear->Image();
     QCOMPARE(strip.size(), QSize(612, 36));
@@ -334,6 +336,22 @@ void TurnWindowTest::NewGameEndsTheDropCheckWait()
     QVERIFY(window->picMain->isEnabled());
     QVERIFY(!game.CheckingDrops);
     QCOMPARE(game.FreeCells, std::int16_t(game.Board.CountEmpty()));
+}
+
+void TurnWindowTest::SimulatedHostKeepsTheWindowsIntervals()
+{
+    // The turn tests' stand-in runs each turn timer at the interval of the window's own timer.
+    ProgramFolderFixture folder;
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
+    GameState game;
+    TurnState turn;
+    Random random(clock_);
+    SimulatedHost host(game, turn, random);
+    for (int t = 0; t < TurnTimerCount; ++t) {
+        const auto timer = static_cast<TurnTimer>(t);
+        QCOMPARE(host.Interval(timer), window.TimerOf(timer)->Interval());
+    }
 }
 
 QTEST_MAIN(TurnWindowTest)

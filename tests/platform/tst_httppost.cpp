@@ -9,6 +9,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -29,6 +30,9 @@ private slots:
     void OneRequestObjectServesMany();
     void RefusedPortDoesNotComplete();
     void SilentServerTimesOut();
+    void SlowAnswerWithinTheTimeoutCompletes();
+    void AbortEndsTheRequest_data();
+    void AbortEndsTheRequest();
     void UnknownHostDoesNotComplete();
     void OtherSchemesAreNotSpoken_data();
     void OtherSchemesAreNotSpoken();
@@ -122,6 +126,54 @@ void HttpPostTest::SilentServerTimesOut()
     QCOMPARE(server.Requests().size(), std::size_t{1});
     // Not a speed measure: a request that waited for an answer forever would never get here.
     QVERIFY(took < std::chrono::seconds(30));
+}
+
+void HttpPostTest::SlowAnswerWithinTheTimeoutCompletes()
+{
+    HttpTestServer server;
+    server.SetReplyDelay(300);
+    HttpRequest request(HttpTimeouts{3000, 20000});
+    const HttpReply reply = request.PostWithoutBody(server.Base() + "/x", FormHeader);
+    QVERIFY2(reply.Completed, reply.Error.c_str());
+    QCOMPARE(server.Answered(), 1);
+}
+
+void HttpPostTest::AbortEndsTheRequest_data()
+{
+    QTest::addColumn<bool>("beforeRequest");
+    QTest::newRow("while the server holds the request") << false;
+    QTest::newRow("before the request starts") << true;
+}
+
+void HttpPostTest::AbortEndsTheRequest()
+{
+    QFETCH(bool, beforeRequest);
+    HttpTestServer server(HttpTestServer::Mode::Silent);
+    HttpRequest request(HttpTimeouts{60000, 60000});  // only the abort can end it in time
+    if (beforeRequest) request.Abort();
+    HttpReply reply;
+    std::atomic<bool> returned{false};
+    std::thread worker([&] {
+        reply = request.PostWithoutBody(server.Base() + "/x", FormHeader);
+        returned = true;
+    });
+    const auto join = qScopeGuard([&] {
+        request.Abort();
+        worker.join();
+    });
+    if (!beforeRequest) {
+        QTRY_COMPARE_WITH_TIMEOUT(server.Requests().size(), std::size_t{1}, 10000);
+        QVERIFY(!returned);
+        request.Abort();  // from another thread than the one waiting for the answer
+    }
+    // Far inside the request's own timeouts: the abort, not a timeout, ended it.
+    QTRY_VERIFY_WITH_TIMEOUT(returned.load(), 10000);
+    QVERIFY(!reply.Completed);
+    QCOMPARE(reply.Error, std::string(curl_easy_strerror(CURLE_ABORTED_BY_CALLBACK)));
+    QCOMPARE(server.Requests().size(), beforeRequest ? std::size_t{0} : std::size_t{1});
+    // An abandoned object sends nothing more.
+    QVERIFY(!request.PostWithoutBody(server.Base() + "/y", FormHeader).Completed);
+    QCOMPARE(server.Requests().size(), beforeRequest ? std::size_t{0} : std::size_t{1});
 }
 
 void HttpPostTest::UnknownHostDoesNotComplete()

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QRgb KeyRgb = RgbFromBgr(PreviewKey);
+const QRgb KeyRgb = RgbFromBgr(SheetKeyColor);
 const QRgb Tile0 = qRgb(200, 0, 0), Tile1 = qRgb(0, 200, 0), NoMove = qRgb(0, 0, 200);
 constexpr std::uint32_t ScoreBack = 0x835800;
 

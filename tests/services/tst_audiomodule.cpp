@@ -28,14 +28,13 @@ void AudioModuleTest::initTestCase()
 void AudioModuleTest::NothingLoadsWithSoundAndMusicOff()
 {
     // The music switched off and checked, as a game with the music off does: no player is made.
-    ModuleMusic module;
     bool backgroundMusic = false;
     std::int16_t musicTrack = 0;
     FormTimer timMusic(400);
-    const MusicControl music{backgroundMusic, musicTrack, timMusic, module};
-    StopMusic(music);
-    CheckMusicEnd(music);
-    QVERIFY(!module.HasMusicPlayer());
+    MusicControl music(backgroundMusic, musicTrack, timMusic);
+    music.Stop();
+    music.CheckEnd();
+    QVERIFY(!music.Module.HasMusicPlayer());
     QVERIFY(!AudioModuleTried());
     QCOMPARE(MappedFiles("vantorix-audio.so"), QStringList());
     QCOMPARE(MappedOptionalLibraries(), QStringList());
@@ -62,16 +61,15 @@ void AudioModuleTest::LaterPlayersShareTheModule()
     StderrCapture capture;
     const AudioModule* first = LoadAudioModule();
     const QStringList mapped = MappedFiles("vantorix-audio.so");
-    ModuleMusic module;
     bool backgroundMusic = false;
     std::int16_t musicTrack = 0;
     FormTimer timMusic(400);
-    const MusicControl music{backgroundMusic, musicTrack, timMusic, module};
-    StartMusic(music);
-    QVERIFY(module.MusicPlayer().IsPlaying());
-    module.PlayWave(ProgramFile("\\Sounds\\2.wav"), 0);
-    QVERIFY(module.EffectPlayer().IsPlaying());
-    StopMusic(music);
+    MusicControl music(backgroundMusic, musicTrack, timMusic);
+    music.Start();
+    QVERIFY(music.Module.MusicPlayer().IsPlaying());
+    music.PlayEffect(ProgramFile("\\Sounds\\2.wav"));
+    QVERIFY(music.Module.EffectPlayer().IsPlaying());
+    music.Stop();
     QCOMPARE(LoadAudioModule(), first);
     QCOMPARE(MappedFiles("vantorix-audio.so"), mapped);
     QCOMPARE(capture.Text(), QByteArray());

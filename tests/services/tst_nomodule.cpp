@@ -50,22 +50,21 @@ void NoModuleTest::EffectsAreSilent()
 void NoModuleTest::MusicIsSilent()
 {
     StderrCapture capture;
-    ModuleMusic module;
     bool backgroundMusic = false;
     std::int16_t musicTrack = 0;
     FormTimer timMusic(400);
-    const MusicControl music{backgroundMusic, musicTrack, timMusic, module};
-    QObject::connect(&timMusic, &FormTimer::Timer, [&music] { CheckMusicEnd(music); });
-    StartMusic(music);
+    MusicControl music(backgroundMusic, musicTrack, timMusic);
+    QObject::connect(&timMusic, &FormTimer::Timer, [&music] { music.CheckEnd(); });
+    music.Start();
     QVERIFY(backgroundMusic);
     QVERIFY(timMusic.Enabled());
-    QCOMPARE(module.MusicPlayer().FileName(), MusicTrackFile(0));
-    QVERIFY(!module.MusicPlayer().IsLoaded());
-    QVERIFY(!module.MusicPlayer().IsPlaying());
+    QCOMPARE(music.Module.MusicPlayer().FileName(), MusicTrackFile(0));
+    QVERIFY(!music.Module.MusicPlayer().IsLoaded());
+    QVERIFY(!music.Module.MusicPlayer().IsPlaying());
     QSignalSpy checks(&timMusic, &FormTimer::Timer);
     QTRY_VERIFY_WITH_TIMEOUT(checks.count() >= 2, 3000);  // the checks find no track that has ended
     QCOMPARE(int(musicTrack), 0);
-    StopMusic(music);
+    music.Stop();
     QVERIFY(!backgroundMusic);
     QCOMPARE(capture.Text(), QByteArray());  // told once already, at the first effect
 }

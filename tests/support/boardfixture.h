@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/gamestate.h"
-#include "game/turnhost.h"
+#include "turn/turnport.h"
 
 #include <array>
 #include <string_view>
@@ -49,8 +49,8 @@ inline GameState BoardFrom(std::string_view rows)
 }
 
 // Puts three dropped balls on the board as the drop does, takes board input away and has the
-// host start timNewThree on them, as the end of a move hands them over.
-inline void StartDrop(GameState& game, TurnState& turn, TurnHost& host, std::array<CellCode, 3> cells,
+// host start the NewThree timer on them, as the end of a move hands them over.
+inline void StartDrop(GameState& game, TurnState& turn, TurnPort& host, std::array<CellCode, 3> cells,
                       std::array<CellValue, 3> values)
 {
     for (std::size_t i = 0; i < 3; ++i) {
@@ -61,7 +61,7 @@ inline void StartDrop(GameState& game, TurnState& turn, TurnHost& host, std::arr
     game.FreeCells = static_cast<std::int16_t>(game.Board.CountEmpty());
     host.DisableBoard();
     turn.DropIndex = 1;
-    host.SetTimerEnabled(TurnTimer::timNewThree, true);
+    host.SetTimerEnabled(TurnTimer::NewThree, true);
 }
 
 // Row 1 holds four 2s at x = 1..4 and row 9 four 6s at x = 6..9: a 2 dropped on (5, 1) and a 6 on

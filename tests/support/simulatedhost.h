@@ -1,16 +1,23 @@
 #pragma once
 
-// A window for the turn flow that runs its five timers in simulated time: RunFor(ms) fires every
-// tick that falls due, in time order, with no waiting. It records what each tick paints, draws and
-// switches (as short text lines, when Recording is on) and keeps what every board cell shows, so a
+// The one stand-in for the main window, for the rules and the turn flow alike: it runs the five
+// turn timers in simulated time (RunFor(ms) fires every tick that falls due, in time order, with no
+// waiting), at the intervals the main window's design gives them. It records every call of the
+// ports as a short text line (when Recording is on) and keeps what every board cell shows, so a
 // test can compare the drawn board with the model.
 
 #include "base/clock.h"
-#include "game/newgame.h"
 #include "base/random.h"
-#include "game/turnhost.h"
+#include "game/newgame.h"
+#include "game/sheetlayout.h"
+#include "mainwindow/turntimers.h"
+#include "platform/designdata.h"
 #include "turn/turnflow.h"
 #include "turn/turnmath.h"
+#include "turn/turnport.h"
+
+#include <QString>
+#include <QtGlobal>
 
 #include <array>
 #include <cstdint>
@@ -19,9 +26,12 @@
 #include <type_traits>
 #include <vector>
 
-class SimulatedHost final : public TurnHost {
+class SimulatedHost final : public TurnPort {
 public:
-    SimulatedHost(GameState& game, TurnState& turn, Random& random) : game_(game), turn_(turn), random_(random) {}
+    SimulatedHost(GameState& game, TurnState& turn, Random& random) : game_(game), turn_(turn), random_(random)
+    {
+        for (std::size_t t = 0; t < timers_.size(); ++t) timers_[t].interval = DesignIntervals()[t];
+    }
 
     // What each board cell shows: a tile only, a sprite of the ball sheet, a strip frame, the
     // obstacle tile, or a ball caught between cells.
@@ -29,7 +39,7 @@ public:
     static constexpr int ShowsObstacle = 2000;
     static constexpr int ShowsSmear = 9999;
     static constexpr int SpriteCode(int row, int column) { return row * 10 + column; }
-    static constexpr int FrameCode(TurnStrip strip, int frame) { return 1000 + 100 * static_cast<int>(strip) + frame; }
+    static constexpr int FrameCode(AnimationStrip strip, int frame) { return 1000 + 100 * static_cast<int>(strip) + frame; }
 
     bool Recording = true;
     std::vector<std::string> Log;
@@ -99,11 +109,11 @@ public:
         ++ticks_[static_cast<std::size_t>(next)];
         if (Recording) Record(Join("@", now_, " ", Name(which)));
         switch (which) {
-        case TurnTimer::timBallJump: BallJumpTick(game_, turn_, *this); break;
-        case TurnTimer::timMove: MoveTick(game_, turn_, random_, *this); break;
-        case TurnTimer::timDisappear: DisappearTick(game_, turn_, *this); break;
-        case TurnTimer::timScore: ScoreTick(game_, turn_, *this); break;
-        case TurnTimer::timNewThree: NewThreeTick(game_, turn_, random_, *this); break;
+        case TurnTimer::Jump: BallJumpTick(game_, turn_, *this); break;
+        case TurnTimer::Move: MoveTick(game_, turn_, random_, *this); break;
+        case TurnTimer::Disappear: DisappearTick(game_, turn_, *this); break;
+        case TurnTimer::Score: ScoreTick(game_, turn_, *this); break;
+        case TurnTimer::NewThree: NewThreeTick(game_, turn_, random_, *this); break;
         }
         if (AfterTick) AfterTick();
         return true;
@@ -140,19 +150,27 @@ public:
         return taken;
     }
 
-    static const char* Name(TurnTimer timer)
+    // A timer goes by its control's name in the log, as in the window.
+    static const char* Name(TurnTimer timer) { return TurnTimerControl(timer); }
+
+    // The turn timers' intervals as the main window's design data gives them, read once.
+    static const std::array<int, TurnTimerCount>& DesignIntervals()
     {
-        switch (timer) {
-        case TurnTimer::timBallJump: return "timBallJump";
-        case TurnTimer::timMove: return "timMove";
-        case TurnTimer::timDisappear: return "timDisappear";
-        case TurnTimer::timScore: return "timScore";
-        case TurnTimer::timNewThree: break;
-        }
-        return "timNewThree";
+        static const std::array<int, TurnTimerCount> intervals = [] {
+            std::array<int, TurnTimerCount> read{};
+            const WindowDesign design = LoadWindowDesign(QStringLiteral("frmMain"));
+            for (std::size_t t = 0; t < read.size(); ++t) {
+                const ControlDesign* timer = design.Find(QString::fromLatin1(TurnTimerControls[t]));
+                read[t] = timer ? timer->Properties.ReadInt(QStringLiteral("interval"), 0) : 0;
+                // Without an interval the simulated clock would stand still.
+                if (read[t] <= 0) qFatal("The main window's design gives %s no interval", TurnTimerControls[t]);
+            }
+            return read;
+        }();
+        return intervals;
     }
 
-    // --- TurnHost.
+    // --- GamePort.
 
     void StopTurnTimers() override
     {
@@ -161,53 +179,56 @@ public:
     }
     void ShowBestScore(std::int16_t best) override { if (Recording) Record(Join("best ", best)); }
     void ClearScoreBox() override { Record("clear score"); }
-    void DrawScore(std::int16_t score) override
+    void PaintScore(std::int16_t score) override
     {
         ShownOnScoreBox = score;
         if (Recording) Record(Join("score ", score));
     }
-    void DrawBoard() override
+    void PaintBoard() override
     {
         for (int x = 1; x <= BoardSize; ++x)
             for (int y = 1; y <= BoardSize; ++y)
                 drawn_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = ShowsAtRest(game_.Board(x, y));
         Record("board");
     }
-    void DrawNextBalls() override { Record("next"); }
+    void PaintNextBalls() override { Record("next"); }
     void EnableBoard() override
     {
         BoardEnabled = true;
         Record("enable");
     }
-    void DisableBoard() override
-    {
-        BoardEnabled = false;
-        Record("disable");
-    }
-    void GameOver() override
+    void EndGame() override
     {
         game_.IsGameOver = true;
         BoardEnabled = false;
         ++GameOverCalls;
         Record("game over");
     }
+
+    // --- TurnPort.
+
+    void DisableBoard() override
+    {
+        BoardEnabled = false;
+        Record("disable");
+    }
     void PaintCellTile(CellCode cell) override
     {
         Mark(CellX(cell), CellY(cell), ShowsTile);
         if (Recording) Record(Join("tile ", cell));
     }
-    void DrawBallSprite(int x, int y, int row, int column) override
+    void PaintBallSprite(int x, int y, int row, int column) override
     {
         Draw(x, y, SpriteCode(row, column));
         if (Recording) Record(Join("sprite ", Where(x, y), " r", row, "c", column));
     }
-    void DrawStripFrame(TurnStrip strip, int x, int y, int frame) override
+    void PaintStripFrame(AnimationStrip strip, int x, int y, int frame) override
     {
         Draw(x, y, FrameCode(strip, frame));
         if (Recording)
-            Record(Join(strip == TurnStrip::picBomb ? "bomb " : "vanish ", Where(x, y), " f", frame));
+            Record(Join(strip == AnimationStrip::Explosion ? "bomb " : "vanish ", Where(x, y), " f", frame));
     }
-    void LoadDisappearStrip(CellValue v) override
+    void LoadVanishStrip(CellValue v) override
     {
         LoadedStrip = v;
         if (Recording) Record(Join("strip ball", v, ".bmp"));
@@ -233,7 +254,7 @@ public:
     bool WaitForAnimations() override
     {
         Record("wait");
-        while (!Closing && (TimerEnabled(TurnTimer::timDisappear) || TimerEnabled(TurnTimer::timScore)))
+        while (!Closing && (TimerEnabled(TurnTimer::Disappear) || TimerEnabled(TurnTimer::Score)))
             if (!Step()) break;
         Record("wait over");
         return !Closing;
@@ -314,8 +335,7 @@ private:
     Random& random_;
     long long now_ = 0;
     long long armings_ = 0;
-    std::array<Timer, TurnTimerCount> timers_{{{false, 110, 0, 0}, {false, 15, 0, 0}, {false, 30, 0, 0},
-                                                {false, 35, 0, 0}, {false, 140, 0, 0}}};
+    std::array<Timer, TurnTimerCount> timers_{};
     std::array<int, TurnTimerCount> ticks_{};
     std::array<std::array<int, BoardSize + 1>, BoardSize + 1> drawn_{};
 };

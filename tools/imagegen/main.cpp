@@ -4,6 +4,8 @@
 //   --contact-sheet FILE one PNG that shows every picture, for a person to look at
 //   --forms DIR          the windows' design data (assets/forms): the button skins it names, at
 //                        the sizes of their buttons; needed for --pictures and --contact-sheet
+//   --list               print the paths of the files the other options would write, one a line,
+//                        and write nothing (the build declares them as its outputs)
 #include "art.h"
 #include "gifwriter.h"
 
@@ -40,9 +42,15 @@ bool DesignPictures(const QString& formsFolder, std::vector<Picture>& out, QStri
     return AddSkins(out, formsFolder, error);
 }
 
+// Where a file of the folder is written.
+QString PathIn(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
+
+// The resource list of the design pictures, beside them.
+QString QrcPath(const QString& folder) { return PathIn(folder, QStringLiteral("pictures.qrc")); }
+
 bool Write(const Picture& picture, const QString& folder)
 {
-    const QString path = folder + QLatin1Char('/') + picture.name;
+    const QString path = PathIn(folder, picture.name);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString error;
     bool ok = false;
@@ -64,7 +72,7 @@ bool Write(const Picture& picture, const QString& folder)
 
 bool WriteQrc(const std::vector<Picture>& pictures, const QString& folder)
 {
-    QFile file(folder + QStringLiteral("/pictures.qrc"));
+    QFile file(QrcPath(folder));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return false;
     QTextStream out(&file);
     out << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/pictures\">\n";
@@ -183,7 +191,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QString runtimeDir, picturesDir, contactSheet, formsDir;
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    // --list may stand anywhere; the other options come in pairs.
+    const bool list = args.removeAll(QStringLiteral("--list")) > 0;
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--runtime")) runtimeDir = args[i + 1];
         else if (args[i] == QLatin1String("--pictures")) picturesDir = args[i + 1];
@@ -196,7 +206,7 @@ int main(int argc, char** argv)
     }
     const bool wantsDesign = !picturesDir.isEmpty() || !contactSheet.isEmpty();
     if ((args.size() % 2) == 0 || (runtimeDir.isEmpty() && !wantsDesign) || (wantsDesign && formsDir.isEmpty())) {
-        std::fprintf(stderr, "usage: vantorix_imagegen [--runtime DIR] [--forms DIR --pictures DIR] "
+        std::fprintf(stderr, "usage: vantorix_imagegen [--list] [--runtime DIR] [--forms DIR --pictures DIR] "
                              "[--forms DIR --contact-sheet FILE]\n");
         return 2;
     }
@@ -208,13 +218,25 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "imagegen: %s\n", qPrintable(error));
         return 1;
     }
+    if (list) {
+        QStringList paths;
+        if (!runtimeDir.isEmpty())
+            for (const Picture& p : runtime) paths << PathIn(runtimeDir, p.name);
+        if (!picturesDir.isEmpty()) {
+            for (const Picture& p : design) paths << PathIn(picturesDir, p.name);
+            paths << QrcPath(picturesDir);
+        }
+        if (!contactSheet.isEmpty()) paths << contactSheet;
+        for (const QString& path : paths) std::printf("%s\n", qPrintable(path));
+        return 0;
+    }
     bool ok = true;
     if (!runtimeDir.isEmpty())
         for (const Picture& p : runtime) ok = Write(p, runtimeDir) && ok;
     if (!picturesDir.isEmpty()) {
         for (const Picture& p : design) ok = Write(p, picturesDir) && ok;
         if (!WriteQrc(design, picturesDir)) {
-            std::fprintf(stderr, "imagegen: cannot write %s/pictures.qrc\n", qPrintable(picturesDir));
+            std::fprintf(stderr, "imagegen: cannot write %s\n", qPrintable(QrcPath(picturesDir)));
             ok = false;
         }
     }
