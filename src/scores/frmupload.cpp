@@ -1,6 +1,7 @@
 #include "scores/frmupload.h"
 
 #include "platform/doevents.h"
+#include "platform/netloader.h"
 #include "platform/surface.h"
 #include "platform/textbox.h"
 #include "scores/frmdialog.h"
@@ -8,6 +9,8 @@
 #include "services/inifile.h"
 
 #include <QPointer>
+
+#include <memory>
 
 QString ScoreServer(const CIniFile& settingsIni)
 {
@@ -27,7 +30,7 @@ void UpLoadScores(frmDialog& dialog, ScoreUploadContext& context)
 {
     const std::string address = dialog.txtAddress->Text().toStdString();  // UTF-8, as it is now
     const std::string server = ScoreServer(context.SettingsIni).toStdString();
-    HttpRequest request(context.Timeouts);
+    std::unique_ptr<HttpPoster> request;  // made for the first entry sent: the network module loads then
     const std::vector<std::string> headers = {std::string(UploadContentType)};
     const QPointer<frmDialog> alive(&dialog);
     bool abandoned = false;
@@ -36,10 +39,11 @@ void UpLoadScores(frmDialog& dialog, ScoreUploadContext& context)
         [&](const std::string& url) {
             // Once the dialog or the program has closed, no further entry is sent.
             if (abandoned || !alive) return false;
+            if (!request) request = NewHttpPoster(LoadNetModule(), context.Timeouts);
             HttpReply reply;
             // The request runs on a thread of its own while the windows paint and tick; closing the
             // dialog or the program abandons it, and an entry without its answer stays unsent.
-            abandoned = !WaitForWork([&] { reply = request.PostWithoutBody(url, headers); }, [&] { request.Abort(); },
+            abandoned = !WaitForWork([&] { reply = request->PostWithoutBody(url, headers); }, [&] { request->Abort(); },
                                      alive.data());
             return reply.Completed;
         },

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/httppost.h"
+#include "platform/netmodule.h"
 
 #include <QString>
 #include <QUrl>
@@ -35,4 +35,6 @@ struct ScoreUploadContext {
 // so the windows keep painting. The first request that cannot complete ends the sending and
 // leaves the rest unsent; so does closing the dialog or the program, which abandons the request
 // in flight at once. The entries answered by then are marked in the one rewrite of the file.
+// The request object comes from the network module, loaded for the first entry sent; without the
+// module no request completes, and every entry stays unsent.
 void UpLoadScores(frmDialog& dialog, ScoreUploadContext& context);

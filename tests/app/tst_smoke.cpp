@@ -91,6 +91,7 @@ bool MakeProgramFolder(const QTemporaryDir& folder)
     const QString runtime = QFileInfo(QStringLiteral(VANTORIX_EXECUTABLE)).path();
     return folder.isValid() && QFile::copy(QStringLiteral(VANTORIX_EXECUTABLE), folder.filePath("vantorix")) &&
            QFile::copy(runtime + "/vantorix-audio.so", folder.filePath("vantorix-audio.so")) &&
+           QFile::copy(runtime + "/vantorix-net.so", folder.filePath("vantorix-net.so")) &&
            CopyTree(runtime + "/Image", folder.filePath("Image")) &&
            CopyTree(runtime + "/Sounds", folder.filePath("Sounds")) && QDir().mkpath(folder.filePath("data"));
 }

@@ -4,6 +4,7 @@
 #include "mappedfiles.h"
 #include "platform/audioloader.h"
 #include "platform/modulelibrary.h"
+#include "platform/netloader.h"
 #include "spoiledfile.h"
 #include "stderrcapture.h"
 #include "watchdog.h"
@@ -17,7 +18,10 @@
 
 namespace {
 
-QString BuiltModule() { return qEnvironmentVariable("VANTORIX_RUNTIME_DIR") + QStringLiteral("/vantorix-audio.so"); }
+QString BuiltModule(const char* name = AudioModule::FileName)
+{
+    return qEnvironmentVariable("VANTORIX_RUNTIME_DIR") + QStringLiteral("/") + QString::fromLatin1(name);
+}
 
 // Where the last segment that the loader maps from the module's file ends; what lies beyond
 // (symbols for the debugger, section headers) is never mapped.
@@ -48,7 +52,9 @@ private slots:
     void ForeignModuleIsRefused();
     void FaultIsToldInOneLine();
     void PlayersWithoutAModuleAreSilent();
+    void RequestsWithoutAModuleNeverComplete();
     void BuiltModuleBringsItsLibrariesWhenOpened();
+    void BuiltNetworkModuleBringsLibcurlWhenOpened();
 };
 
 void ModuleLibraryTest::SpoiledModuleIsRefused_data()
@@ -159,10 +165,21 @@ void ModuleLibraryTest::PlayersWithoutAModuleAreSilent()
     music->Stop();
 }
 
+void ModuleLibraryTest::RequestsWithoutAModuleNeverComplete()
+{
+    const auto request = NewHttpPoster(nullptr, HttpTimeouts{});
+    const HttpReply reply = request->PostWithoutBody("http://127.0.0.1:1/vantorix/upload.asp", {"A: b"});
+    QVERIFY(!reply.Completed);
+    QCOMPARE(reply.Error, std::string("the network module is not loaded"));
+    request->Abort();
+    QVERIFY(!request->PostWithoutBody("http://127.0.0.1:1/", {}).Completed);
+}
+
 void ModuleLibraryTest::BuiltModuleBringsItsLibrariesWhenOpened()
 {
     // The loader itself links none of them: they come with the module, and only then.
-    QCOMPARE(MappedOptionalLibraries(), QStringList());
+    QCOMPARE(MappedFiles("SDL"), QStringList());
+    QCOMPARE(MappedFiles("fluidsynth"), QStringList());
     QString told;
     const AudioModule* module = OpenModule<AudioModule>(BuiltModule(), told);
     QVERIFY2(module, qPrintable(told));
@@ -174,6 +191,21 @@ void ModuleLibraryTest::BuiltModuleBringsItsLibrariesWhenOpened()
     const auto music = NewMidiOutput(module);
     QVERIFY(!music->IsLoaded());
     QCOMPARE(OpenModule<AudioModule>(BuiltModule(), told), module);  // the one copy, opened again
+}
+
+void ModuleLibraryTest::BuiltNetworkModuleBringsLibcurlWhenOpened()
+{
+    QCOMPARE(MappedFiles("curl"), QStringList());
+    QString told;
+    const NetModule* module = OpenModule<NetModule>(BuiltModule(NetModule::FileName), told);
+    QVERIFY2(module, qPrintable(told));
+    QCOMPARE(module->Version, NetModule::InterfaceVersion);
+    QVERIFY(!MappedFiles("libcurl").isEmpty());
+    // Nothing listens on port 1: refused at once, which the request reports as not completed.
+    const auto request = NewHttpPoster(module, HttpTimeouts{500, 800});
+    const HttpReply reply = request->PostWithoutBody("http://127.0.0.1:1/vantorix/upload.asp", {});
+    QVERIFY(!reply.Completed);
+    QVERIFY(!reply.Error.empty());
 }
 
 QTEST_GUILESS_MAIN(ModuleLibraryTest)

@@ -5,6 +5,7 @@
 #include "modaldriver.h"
 #include "platform/imagecontrol.h"
 #include "platform/label.h"
+#include "platform/programfolder.h"
 #include "platform/shellopen.h"
 #include "platform/surface.h"
 #include "platform/systemcolor.h"
@@ -87,7 +88,11 @@ private:
     std::vector<QUrl> opened_;
 };
 
-void FrmTopListTest::initTestCase() { InitPictures(); }
+void FrmTopListTest::initTestCase()
+{
+    InitPictures();
+    SetModuleFolder(qEnvironmentVariable("VANTORIX_RUNTIME_DIR"));  // the network module the build made
+}
 
 void FrmTopListTest::init()
 {

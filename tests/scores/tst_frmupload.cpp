@@ -7,6 +7,7 @@
 #include "httptestserver.h"
 #include "base/random.h"
 #include "modaldriver.h"
+#include "platform/programfolder.h"
 #include "platform/quitsignals.h"
 #include "platform/surface.h"
 #include "platform/textbox.h"
@@ -104,6 +105,7 @@ void FrmUploadTest::initTestCase()
 {
     InitPictures();
     UnsetProxyEnvironment();
+    SetModuleFolder(qEnvironmentVariable("VANTORIX_RUNTIME_DIR"));  // the network module the build made
 }
 
 void FrmUploadTest::init()

@@ -22,7 +22,7 @@ public:
         QVERIFY(QFile::link(runtime + "/Image", Path("Image")));
         QVERIFY(QFile::link(runtime + "/Sounds", Path("Sounds")));
         if (withModules)
-            for (const char* module : {"vantorix-audio.so"}) QVERIFY(QFile::link(runtime + "/" + module, Path(module)));
+            for (const char* module : {"vantorix-audio.so", "vantorix-net.so"}) QVERIFY(QFile::link(runtime + "/" + module, Path(module)));
         QVERIFY(QDir().mkdir(Path("data")));
     }
 
