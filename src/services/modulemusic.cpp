@@ -1,6 +1,6 @@
 #include "services/modulemusic.h"
 
-#include "platform/audioloader.h"
+#include "platform/modules/audioloader.h"
 
 void ModuleMusic::PlayWave(const QString& FileName, int16_t Wait) { EffectPlayer().Play(FileName, Wait != 0); }
 

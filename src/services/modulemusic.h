@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/audiomodule.h"
+#include "platform/audio/audiomodule.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "services/music.h"
 
-#include "platform/audiomodule.h"
-#include "platform/formtimer.h"
-#include "platform/programfolder.h"
+#include "platform/audio/audiomodule.h"
+#include "platform/ui/formtimer.h"
+#include "platform/files/programfolder.h"
 
 QString MusicTrackFile(std::int16_t track)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/savedgame.h"
-#include "platform/programfolder.h"
+#include "platform/files/programfolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Modules of our own making for the loader's test: one built for another version of the audio
 // interface (OLD_VERSION), one without the audio entry.
-#include "platform/audiomodule.h"
+#include "platform/audio/audiomodule.h"
 
 #ifdef OLD_VERSION
 namespace {

@@ -2,9 +2,9 @@
 // without harm, the built audio module opens and brings its libraries in only then, and the
 // players without a module are silent.
 #include "mappedfiles.h"
-#include "platform/audioloader.h"
-#include "platform/modulelibrary.h"
-#include "platform/netloader.h"
+#include "platform/modules/audioloader.h"
+#include "platform/modules/modulelibrary.h"
+#include "platform/modules/netloader.h"
 #include "spoiledfile.h"
 #include "stderrcapture.h"
 #include "watchdog.h"

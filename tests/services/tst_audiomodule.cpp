@@ -1,9 +1,9 @@
 // The audio module in the game's own use: nothing is loaded while sound and music stay off, the
 // first effect loads it (and with it SDL and FluidSynth), and every later player shares that copy.
 #include "mappedfiles.h"
-#include "platform/audioloader.h"
-#include "platform/formtimer.h"
-#include "platform/programfolder.h"
+#include "platform/modules/audioloader.h"
+#include "platform/ui/formtimer.h"
+#include "platform/files/programfolder.h"
 #include "services/modulemusic.h"
 #include "services/music.h"
 #include "stderrcapture.h"

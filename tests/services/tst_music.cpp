@@ -1,9 +1,9 @@
 #include "services/music.h"
 
-#include "platform/form.h"
-#include "platform/formtimer.h"
-#include "platform/audiomodule.h"
-#include "platform/programfolder.h"
+#include "platform/ui/form.h"
+#include "platform/ui/formtimer.h"
+#include "platform/audio/audiomodule.h"
+#include "platform/files/programfolder.h"
 #include "services/modulemusic.h"
 #include "shorttrack.h"
 #include "spoiledfile.h"

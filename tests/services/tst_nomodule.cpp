@@ -1,8 +1,8 @@
 // A game whose audio module cannot be loaded plays on in silence, as with no sound device: the
 // effects and the music go through their motions, nothing sounds, and the fault is told once.
-#include "platform/audioloader.h"
-#include "platform/formtimer.h"
-#include "platform/programfolder.h"
+#include "platform/modules/audioloader.h"
+#include "platform/ui/formtimer.h"
+#include "platform/files/programfolder.h"
 #include "services/modulemusic.h"
 #include "services/music.h"
 #include "stderrcapture.h"

@@ -1,4 +1,4 @@
-#include "platform/programfolder.h"
+#include "platform/files/programfolder.h"
 #include "services/modulemusic.h"
 #include "spoiledfile.h"
 #include "watchdog.h"

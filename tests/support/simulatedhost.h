@@ -11,7 +11,7 @@
 #include "game/newgame.h"
 #include "game/sheetlayout.h"
 #include "mainwindow/turntimers.h"
-#include "platform/designdata.h"
+#include "platform/ui/designdata.h"
 #include "turn/turnflow.h"
 #include "turn/turnmath.h"
 #include "turn/turnport.h"
