@@ -8,7 +8,7 @@
 #include "base/clock.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/programstate.h"
-#include "platform/programfolder.h"
+#include "platform/files/programfolder.h"
 #include "render/pictures.h"
 
 #include <QApplication>

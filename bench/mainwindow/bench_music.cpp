@@ -6,7 +6,7 @@
 #include "base/clock.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/programstate.h"
-#include "platform/programfolder.h"
+#include "platform/files/programfolder.h"
 #include "render/pictures.h"
 
 #include <QApplication>
@@ -39,6 +39,7 @@ int RunChild(int argc, char* argv[], const QString& folder)
     QApplication app(argc, argv);
     InitPictures();
     SetProgramFolder(folder);
+    SetModuleFolder(QString::fromLocal8Bit(qgetenv("VANTORIX_RUNTIME_DIR")));  // the audio module the build made
     SystemClock clock;
     ProgramState state(clock);
     frmMain window(state, clock);

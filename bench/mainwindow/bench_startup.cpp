@@ -5,7 +5,7 @@
 #include "base/clock.h"
 #include "benchchild.h"
 #include "mainwindow/frmmain.h"
-#include "platform/programfolder.h"
+#include "platform/files/programfolder.h"
 #include "render/pictures.h"
 
 #include <QApplication>

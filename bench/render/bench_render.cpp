@@ -1,5 +1,5 @@
 // DrawSprite of one 36-pixel cell, and DrawBoard of a full board of 81 pieces.
-#include "platform/surface.h"
+#include "platform/ui/surface.h"
 #include "render/board.h"
 #include "render/sprite.h"
 

@@ -3,9 +3,9 @@
 
 #include "base/clock.h"
 #include "mainwindow/frmmain.h"
-#include "platform/displaycheck.h"
-#include "platform/exitstep.h"
-#include "platform/quitsignals.h"
+#include "platform/ui/displaycheck.h"
+#include "platform/ui/exitstep.h"
+#include "platform/ui/quitsignals.h"
 #include "mainwindow/programstate.h"
 #include "render/pictures.h"
 #include "version.h"  // generated in the build tree

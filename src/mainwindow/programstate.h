@@ -1,8 +1,8 @@
 #pragma once
 
-#include "scores/dialogprotocol.h"
-#include "services/inifile.h"
-#include "services/msgprotocol.h"
+#include "scores/windows/dialogprotocol.h"
+#include "services/settings/inifile.h"
+#include "services/msgbox/msgprotocol.h"
 #include "session/sessionstate.h"
 
 class Clock;

@@ -1,8 +1,8 @@
 #include "render/board.h"
 
-#include "platform/color.h"
-#include "platform/programfolder.h"
-#include "platform/surface.h"
+#include "platform/ui/color.h"
+#include "platform/files/programfolder.h"
+#include "platform/ui/surface.h"
 #include "render/sprite.h"
 
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "render/painter.h"
 
-#include "platform/programfolder.h"
-#include "platform/surface.h"
+#include "platform/files/programfolder.h"
+#include "platform/ui/surface.h"
 #include "render/sprite.h"
 
 #include <QString>

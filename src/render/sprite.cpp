@@ -1,7 +1,7 @@
 #include "render/sprite.h"
 
 #include "game/sheetlayout.h"
-#include "platform/surface.h"
+#include "platform/ui/surface.h"
 
 void DrawSprite(Surface& destination, std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
                 const Surface& source, std::int16_t row, std::int16_t column, std::int16_t cell, std::uint32_t key)

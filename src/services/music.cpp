@@ -1,8 +1,8 @@
 #include "services/music.h"
 
-#include "platform/formtimer.h"
-#include "platform/midiplayer.h"
-#include "platform/programfolder.h"
+#include "platform/audio/audiomodule.h"
+#include "platform/ui/formtimer.h"
+#include "platform/files/programfolder.h"
 
 QString MusicTrackFile(std::int16_t track)
 {
@@ -34,7 +34,7 @@ void MusicControl::CheckEnd()
 {
     // Nothing loaded reads as position 0 of length 0: that is no track that has ended.
     if (!backgroundMusic_ || !Module.HasMusicPlayer()) return;
-    MidiPlayer& player = Module.MusicPlayer();
+    MidiOutput& player = Module.MusicPlayer();
     if (!player.IsLoaded() || player.Length() - player.Position() != 0) return;
     player.Stop();
     musicTrack_ = static_cast<std::int16_t>(musicTrack_ + 1);

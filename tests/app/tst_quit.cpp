@@ -5,7 +5,7 @@
 #include "boardprint.h"
 #include "gamefolder.h"
 #include "game/savedgame.h"
-#include "platform/displaycheck.h"
+#include "platform/ui/displaycheck.h"
 
 #include <QDir>
 #include <QFile>

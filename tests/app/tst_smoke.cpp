@@ -83,12 +83,15 @@ bool CopyTree(const QString& from, const QString& to)
     return true;
 }
 
-// The game in a folder of its own: the executable, its pictures and sounds and an empty data
-// folder, so that nothing left in the build's runtime folder changes what the game starts with.
+// The game in a folder of its own: the executable and its modules, its pictures and sounds and an
+// empty data folder, so that nothing left in the build's runtime folder changes what the game
+// starts with.
 bool MakeProgramFolder(const QTemporaryDir& folder)
 {
     const QString runtime = QFileInfo(QStringLiteral(VANTORIX_EXECUTABLE)).path();
     return folder.isValid() && QFile::copy(QStringLiteral(VANTORIX_EXECUTABLE), folder.filePath("vantorix")) &&
+           QFile::copy(runtime + "/vantorix-audio.so", folder.filePath("vantorix-audio.so")) &&
+           QFile::copy(runtime + "/vantorix-net.so", folder.filePath("vantorix-net.so")) &&
            CopyTree(runtime + "/Image", folder.filePath("Image")) &&
            CopyTree(runtime + "/Sounds", folder.filePath("Sounds")) && QDir().mkpath(folder.filePath("data"));
 }

@@ -134,6 +134,7 @@ void UploadQuitTest::QuitSignalEndsTheUploadAtOnce()
     QVERIFY(QFile::copy(QStringLiteral(VANTORIX_EXECUTABLE), folder.filePath("vantorix")));
     QVERIFY(QFile::link(runtime + "/Image", folder.filePath("Image")));
     QVERIFY(QFile::link(runtime + "/Sounds", folder.filePath("Sounds")));
+    QVERIFY(QFile::link(runtime + "/vantorix-net.so", folder.filePath("vantorix-net.so")));
     QVERIFY(QDir().mkdir(folder.filePath("data")));
     {
         QFile settings(folder.filePath("data/set.ini"));

@@ -5,7 +5,7 @@
 #include "base/filerewrite.h"
 #include "base/random.h"
 #include "game/savedgame.h"
-#include "platform/profile.h"
+#include "platform/files/profile.h"
 #include "scores/topfile.h"
 
 #include <QCoreApplication>

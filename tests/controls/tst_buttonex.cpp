@@ -1,8 +1,8 @@
 #include "controls/buttonex.h"
-#include "controls/formloader.h"
-#include "platform/form.h"
-#include "platform/color.h"
-#include "platform/programfolder.h"
+#include "controls/programforms.h"
+#include "platform/ui/form.h"
+#include "platform/ui/color.h"
+#include "platform/files/programfolder.h"
 #include "render/pictures.h"
 
 #include "modaldriver.h"

@@ -4,15 +4,15 @@
 #include "mainwindow/programstate.h"
 #include "mainwindow/optionpanel.h"
 #include "modaldriver.h"
-#include "platform/formtimer.h"
-#include "platform/imagecontrol.h"
-#include "platform/shellopen.h"
-#include "platform/surface.h"
+#include "platform/ui/formtimer.h"
+#include "platform/ui/imagecontrol.h"
+#include "platform/files/shellopen.h"
+#include "platform/ui/surface.h"
 #include "programfolderfixture.h"
-#include "platform/midiplayer.h"
+#include "platform/audio/audiomodule.h"
 #include "render/pictures.h"
-#include "scores/frmtoplist.h"
-#include "services/frmmsg.h"
+#include "scores/windows/frmtoplist.h"
+#include "services/msgbox/frmmsg.h"
 #include "shorttrack.h"
 
 #include <QLabel>
@@ -237,7 +237,7 @@ void OptionPanelTest::MusicStartsAndStopsOnlyWhenItsChoiceChanges()
         QVERIFY(WriteShortTrack(folder.File("Sounds/0.mid"), 40));
         QVERIFY(WriteShortTrack(folder.File("Sounds/1.mid"), 40));
     });
-    MidiPlayer& player = f.w().Music().Module.MusicPlayer();
+    MidiOutput& player = f.w().Music().Module.MusicPlayer();
     QVERIFY(f.state.Sounds.BackgroundMusic);
     QVERIFY(f.w().timMusic->Enabled());
 

@@ -1,8 +1,8 @@
 // A wait for work on another thread: the window thread goes on handling events meanwhile, and a
 // hidden or unloaded window or the program's closing cuts the wait short through its stop call.
 
-#include "platform/doevents.h"
-#include "platform/form.h"
+#include "platform/ui/doevents.h"
+#include "platform/ui/form.h"
 #include "watchdog.h"
 
 #include <QApplication>

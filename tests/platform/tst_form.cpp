@@ -1,6 +1,6 @@
-#include "platform/doevents.h"
-#include "platform/form.h"
-#include "platform/formtimer.h"
+#include "platform/ui/doevents.h"
+#include "platform/ui/form.h"
+#include "platform/ui/formtimer.h"
 #include "modaldriver.h"
 #include "watchdog.h"
 

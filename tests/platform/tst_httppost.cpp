@@ -1,5 +1,5 @@
 #include "httptestserver.h"
-#include "platform/httppost.h"
+#include "platform/net/httppost.h"
 
 #include <QProcess>
 #include <QScopeGuard>

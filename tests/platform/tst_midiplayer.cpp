@@ -1,5 +1,5 @@
-#include "platform/midiplayer.h"
-#include "platform/waveplayer.h"
+#include "platform/audio/midiplayer.h"
+#include "platform/audio/waveplayer.h"
 
 #include "shorttrack.h"
 #include "stderrcapture.h"

@@ -2,9 +2,9 @@
 // window's modal show, or a wait on timers; each signal once, and the earlier handlers come back.
 
 #include "modaldriver.h"
-#include "platform/doevents.h"
-#include "platform/form.h"
-#include "platform/quitsignals.h"
+#include "platform/ui/doevents.h"
+#include "platform/ui/form.h"
+#include "platform/ui/quitsignals.h"
 
 #include <QApplication>
 #include <QList>

@@ -1,7 +1,7 @@
 // Board, preview and score drawing on surfaces with recognisable test pictures.
-#include "platform/color.h"
-#include "platform/programfolder.h"
-#include "platform/surface.h"
+#include "platform/ui/color.h"
+#include "platform/files/programfolder.h"
+#include "platform/ui/surface.h"
 #include "render/board.h"
 #include "spoiledfile.h"
 #include "watchdog.h"

@@ -1,7 +1,7 @@
 // The generated pictures: the runtime files beside the program and the compiled-in design pictures.
-#include "platform/color.h"
+#include "platform/ui/color.h"
 #include "controls/skinsize.h"
-#include "platform/designdata.h"
+#include "platform/ui/designdata.h"
 #include "render/board.h"
 #include "render/pictures.h"
 

@@ -1,13 +1,13 @@
 #include "controls/buttonex.h"
 #include "modaldriver.h"
-#include "platform/color.h"
-#include "platform/surface.h"
+#include "platform/ui/color.h"
+#include "platform/ui/surface.h"
 #include "render/pictures.h"
-#include "scores/frmdialog.h"
-#include "services/frmmsg.h"
+#include "scores/windows/frmdialog.h"
+#include "services/msgbox/frmmsg.h"
 #include "settle.h"
 
-#include "platform/label.h"
+#include "platform/ui/label.h"
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>

@@ -5,19 +5,19 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/programstate.h"
 #include "modaldriver.h"
-#include "platform/formtimer.h"
-#include "platform/programfolder.h"
-#include "platform/surface.h"
+#include "platform/ui/formtimer.h"
+#include "platform/files/programfolder.h"
+#include "platform/ui/surface.h"
 #include "render/pictures.h"
-#include "scores/frmdialog.h"
-#include "scores/gameover.h"
-#include "services/frmmsg.h"
+#include "scores/windows/frmdialog.h"
+#include "scores/windows/gameover.h"
+#include "services/msgbox/frmmsg.h"
 #include "session/session.h"
 #include "toplistfixture.h"
 
 #include <QDir>
 #include <QFile>
-#include "platform/label.h"
+#include "platform/ui/label.h"
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,11 +1,11 @@
 #include "controls/buttonex.h"
 #include "modaldriver.h"
-#include "platform/formtimer.h"
-#include "platform/imagecontrol.h"
+#include "platform/ui/formtimer.h"
+#include "platform/ui/imagecontrol.h"
 #include "render/pictures.h"
-#include "services/frmmsg.h"
+#include "services/msgbox/frmmsg.h"
 
-#include "platform/label.h"
+#include "platform/ui/label.h"
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>

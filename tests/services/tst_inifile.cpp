@@ -1,6 +1,6 @@
-#include "platform/profile.h"
+#include "platform/files/profile.h"
 #include "rewritesteps.h"
-#include "services/inifile.h"
+#include "services/settings/inifile.h"
 
 #include <QDir>
 #include <QElapsedTimer>

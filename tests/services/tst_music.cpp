@@ -1,9 +1,9 @@
 #include "services/music.h"
 
-#include "platform/form.h"
-#include "platform/formtimer.h"
-#include "platform/midiplayer.h"
-#include "platform/programfolder.h"
+#include "platform/ui/form.h"
+#include "platform/ui/formtimer.h"
+#include "platform/audio/audiomodule.h"
+#include "platform/files/programfolder.h"
 #include "services/modulemusic.h"
 #include "shorttrack.h"
 #include "spoiledfile.h"
@@ -32,6 +32,7 @@ public:
         : timMusic(400), Control(BackgroundMusic, MusicTrack, timMusic)
     {
         SetProgramFolder(dir_.path());
+        SetModuleFolder(qEnvironmentVariable("VANTORIX_RUNTIME_DIR"));  // the audio module the build made
         QDir().mkpath(dir_.filePath("Sounds"));
         if (track0) WriteShortTrack(dir_.filePath("Sounds/0.mid"), 2, 72, TestTempo);
         if (track1) WriteShortTrack(dir_.filePath("Sounds/1.mid"), 3, 65, TestTempo);
@@ -39,7 +40,7 @@ public:
     }
     ~MusicFixture() { SetProgramFolder({}); }
 
-    MidiPlayer& Player() { return Control.Module.MusicPlayer(); }
+    MidiOutput& Player() { return Control.Module.MusicPlayer(); }
     QString Track(int n) const { return QDir::cleanPath(dir_.filePath(QStringLiteral("Sounds/%1.mid").arg(n))); }
     QString Loaded() { return QDir::cleanPath(Player().FileName()); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/formtimer.h"
+#include "platform/ui/formtimer.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

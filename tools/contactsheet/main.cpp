@@ -5,12 +5,12 @@
 // with a board in play drawn by the game's own board drawing; then every runtime picture and every
 // design picture compiled into the program, each with its name and size.
 
-#include "controls/formloader.h"
+#include "controls/programforms.h"
 #include "game/gamestate.h"
 #include "game/sheetlayout.h"
-#include "platform/form.h"
-#include "platform/programfolder.h"
-#include "platform/surface.h"
+#include "platform/files/programfolder.h"
+#include "platform/ui/form.h"
+#include "platform/ui/surface.h"
 #include "render/board.h"
 #include "render/pictures.h"
 #include "render/sprite.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/sheetlayout.h"
-#include "platform/color.h"
+#include "platform/ui/color.h"
 
 #include <QColor>
 #include <QFont>

@@ -4,7 +4,7 @@
 //   4.wav  explosion      a dull noise burst over a low thump
 //   5.wav  row scored     a quick sparkling run up a pentatonic scale
 // All four are brought to the same short-term loudness, so none stands out from the others.
-#include "platform/waveformat.h"
+#include "platform/audio/waveformat.h"
 
 #include <algorithm>
 #include <cmath>
