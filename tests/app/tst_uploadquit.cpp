@@ -11,7 +11,6 @@
 #include "scores/topname.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -85,12 +84,7 @@ bool Retry(const std::function<void()>& act, const std::function<bool()>& done, 
 {
     for (int tries = 0; tries < 10; ++tries) {
         act();
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < ms) {
-            if (done()) return true;
-            QTest::qWait(20);
-        }
+        if (QTest::qWaitFor(done, ms)) return true;
     }
     return done();
 }
