@@ -30,7 +30,8 @@ set(expected
     "tools/unlisted/CMakeLists.txt:1: defines unlisted, but tools/unlisted is no unit of the table"
     "layers.txt:13: unit session: no folder src/session"
     "layers.txt:27: allow platform/ui/gone.cpp: no unit or file src/platform/ui/gone.cpp"
-    "21 layer fault(s)")
+    "src/render/clock.h:1: header clock.h has the name of src/base/clock.h"
+    "22 layer fault(s)")
 foreach(line IN LISTS expected)
     string(FIND "${out}" "${line}" at)
     if(at EQUAL -1)

@@ -714,6 +714,19 @@ void CheckIncludes(const Table& table, const Tree& tree, const std::set<std::str
 
 }  // namespace
 
+// Two headers of one name make an include read as the other ("formloader.h" of two units): every
+// header of the tree has a name of its own.
+void CheckHeaderNames(const Tree& tree, Faults& faults)
+{
+    std::map<std::string, std::string> first;
+    for (const std::string& name : tree.sources) {
+        const fs::path path(name);
+        if (path.extension() != ".h" && path.extension() != ".hpp") continue;
+        const auto [at, added] = first.emplace(path.filename().string(), name);
+        if (!added) faults.push_back({Shown(name), 1, "header " + at->first + " has the name of " + Shown(at->second)});
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') {
@@ -733,6 +746,7 @@ int main(int argc, char** argv)
     const Build build = ReadBuild(table, tree, faults);
     CheckLinks(table, build, faults);
     CheckIncludes(table, tree, sources, build, faults);
+    CheckHeaderNames(tree, faults);
 
     std::sort(faults.begin(), faults.end());
     for (const Fault& f : faults) std::printf("%s:%d: %s\n", f.file.c_str(), f.line, f.what.c_str());
