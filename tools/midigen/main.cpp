@@ -4,14 +4,13 @@
 // Both are played softly (moderate velocities and channel volumes) so the effects sit above them.
 #include "score.h"
 
+#include "tools/outputfolder/outputfolder.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -199,40 +198,20 @@ Song EveningTide()
     return song;
 }
 
-bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // The folder to write into, after --list to print the files' paths instead; an option such as
-    // --help is never taken for the folder.
-    const bool list = argc == 3 && std::string_view(argv[1]) == "--list";
-    const char* const folderArg = argc > 1 ? argv[argc - 1] : "";
-    if ((argc != 2 && !list) || folderArg[0] == '-' || folderArg[0] == '\0') {
-        std::fprintf(stderr, "usage: midigen [--list] <folder>\n");
-        return 2;
-    }
-    const std::filesystem::path folder = folderArg;
+    const std::optional<outputfolder::Command> command = outputfolder::ReadCommand(argc, argv, "midigen");
+    if (!command) return 2;
     try {
         const std::pair<const char*, Song> tracks[] = {{"0.mid", GardenMorning()}, {"1.mid", EveningTide()}};
-        if (list) {
-            for (const auto& track : tracks) std::printf("%s\n", (folder / track.first).c_str());
+        if (command->list) {
+            for (const auto& track : tracks) std::printf("%s\n", (command->folder / track.first).c_str());
             return 0;
         }
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        for (const auto& [name, song] : tracks) {
-            if (!WriteFile(folder / name, song.File())) {
-                std::fprintf(stderr, "midigen: cannot write %s\n", (folder / name).c_str());
-                return 1;
-            }
-        }
+        for (const auto& [name, song] : tracks)
+            if (!outputfolder::WriteFile(*command, "midigen", name, song.File())) return 1;
     } catch (const std::exception& fault) {
         std::fprintf(stderr, "midigen: %s\n", fault.what());
         return 1;

@@ -5,16 +5,14 @@
 //   5.wav  row scored     a quick sparkling run up a pentatonic scale
 // All four are brought to the same short-term loudness, so none stands out from the others.
 #include "platform/audio/waveformat.h"
+#include "tools/outputfolder/outputfolder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
-#include <string>
-#include <string_view>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -153,30 +151,21 @@ double Peak(const Signal& signal)
     return peak;
 }
 
-bool WriteWav(const std::filesystem::path& path, const Signal& signal)
+// The signal as 16-bit samples in a WAV file's bytes.
+std::vector<uint8_t> WaveFile(const Signal& signal)
 {
     std::vector<int16_t> samples;
     samples.reserve(signal.size());
     for (double v : signal) samples.push_back(static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0)));
-    const std::vector<uint8_t> wav = EncodeMonoWave(samples, SampleRate);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
-    return static_cast<bool>(out);
+    return EncodeMonoWave(samples, SampleRate);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // The output folder, after --list to print the files' paths instead of writing them; any other
-    // option (even --help) is not taken for a folder.
-    const bool list = argc == 3 && std::string_view(argv[1]) == "--list";
-    const char* const folderArg = argc > 1 ? argv[argc - 1] : "";
-    if ((argc != 2 && !list) || folderArg[0] == '-' || folderArg[0] == '\0') {
-        std::fprintf(stderr, "usage: soundgen [--list] <folder>\n");
-        return 2;
-    }
-    const std::filesystem::path folder = folderArg;
+    const std::optional<outputfolder::Command> command = outputfolder::ReadCommand(argc, argv, "soundgen");
+    if (!command) return 2;
 
     struct Effect {
         const char* file;
@@ -184,12 +173,10 @@ int main(int argc, char** argv)
     };
     std::vector<Effect> effects = {
         {"1.wav", NewGame()}, {"2.wav", BallsDropped()}, {"4.wav", BombExplosion()}, {"5.wav", RowScored()}};
-    if (list) {
-        for (const Effect& effect : effects) std::printf("%s\n", (folder / effect.file).c_str());
+    if (command->list) {
+        for (const Effect& effect : effects) std::printf("%s\n", (command->folder / effect.file).c_str());
         return 0;
     }
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
 
     // One common level, lowered if needed so that no effect's peak goes above 0.9.
     double target = 0.22;
@@ -198,10 +185,7 @@ int main(int argc, char** argv)
     for (Effect& effect : effects) {
         const double gain = target / ShortTermLevel(effect.signal);
         for (double& v : effect.signal) v *= gain;
-        if (!WriteWav(folder / effect.file, effect.signal)) {
-            std::fprintf(stderr, "soundgen: cannot write %s\n", (folder / effect.file).c_str());
-            return 1;
-        }
+        if (!outputfolder::WriteFile(*command, "soundgen", effect.file, WaveFile(effect.signal))) return 1;
     }
     return 0;
 }
