@@ -55,13 +55,12 @@ void CloseOnChord(Song& song, int at, const Chord& home, const Ending& e)
     const std::uint32_t held = Ticks(2 * song.EighthsPerBar());
     const auto spread = static_cast<std::uint32_t>(e.rollSpread);
     for (int index = 0; index < e.rollNotes; ++index)
-        song.TrackOf(e.roll).Note(Ticks(at) + static_cast<std::uint32_t>(index) * spread,
-                                  held - spread * static_cast<std::uint32_t>(e.rollNotes), song.Channel(e.roll),
-                                  ChordKey(home, e.rollFloor, index), e.rollVelocity - 3 * index);
-    song.TrackOf(e.bass).Note(Ticks(at), held - 60, song.Channel(e.bass), KeyAtOrAbove(home.root, e.bassFloor),
-                              e.bassVelocity);
+        song.Play(e.roll, Ticks(at) + static_cast<std::uint32_t>(index) * spread,
+                  held - spread * static_cast<std::uint32_t>(e.rollNotes), ChordKey(home, e.rollFloor, index),
+                  e.rollVelocity - 3 * index);
+    song.Play(e.bass, Ticks(at), held - 60, KeyAtOrAbove(home.root, e.bassFloor), e.bassVelocity);
     for (int index = 1; index <= 3; ++index)
-        song.TrackOf(e.pad).Note(Ticks(at), held, song.Channel(e.pad), ChordKey(home, e.padFloor, index), e.padVelocity);
+        song.Play(e.pad, Ticks(at), held, ChordKey(home, e.padFloor, index), e.padVelocity);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -85,19 +84,17 @@ Song GardenMorning()
         for (int i = 0; i < chord.eighths; ++i) {
             const int key = ChordKey(chord, 48, tone[pattern[i % 8]]);
             const int accent = i % 8 == 0 ? 10 : (i % 2 == 0 ? 4 : 0);
-            song.TrackOf(guitar).Note(Ticks(at + i), Ticks(std::min(2, chord.eighths - i)), song.Channel(guitar), key,
-                                      50 + accent);
+            song.Play(guitar, Ticks(at + i), Ticks(std::min(2, chord.eighths - i)), key, 50 + accent);
         }
         const int root = KeyAtOrAbove(chord.root, 36);
-        song.TrackOf(bass).Note(Ticks(at), Ticks(3) - 20, song.Channel(bass), root, 80);
-        song.TrackOf(bass).Note(Ticks(at + 3), Ticks(1) - 20, song.Channel(bass), root + 7, 62);
+        song.Play(bass, Ticks(at), Ticks(3) - 20, root, 80);
+        song.Play(bass, Ticks(at + 3), Ticks(1) - 20, root + 7, 62);
         if (chord.eighths >= 8) {
-            song.TrackOf(bass).Note(Ticks(at + 4), Ticks(3) - 20, song.Channel(bass), root, 72);
-            song.TrackOf(bass).Note(Ticks(at + 7), Ticks(1) - 20, song.Channel(bass), root + 12, 60);
+            song.Play(bass, Ticks(at + 4), Ticks(3) - 20, root, 72);
+            song.Play(bass, Ticks(at + 7), Ticks(1) - 20, root + 12, 60);
         }
         for (int index = 1; index <= 3; ++index)
-            song.TrackOf(strings).Note(Ticks(at), Ticks(chord.eighths), song.Channel(strings), ChordKey(chord, 55, index),
-                                       44);
+            song.Play(strings, Ticks(at), Ticks(chord.eighths), ChordKey(chord, 55, index), 44);
     };
 
     const char* introChords = "F.8 Dm.8 Bb.8 C.8";
@@ -154,13 +151,11 @@ Song EveningTide()
             if (step == 2) key += 12;
             if (step == 3) key += 12 + chord.tones[1];
             const int accent = i % 6 == 0 ? 8 : 0;
-            song.TrackOf(harp).Note(Ticks(at + i), Ticks(std::min(2, chord.eighths - i)), song.Channel(harp), key,
-                                    48 + accent);
+            song.Play(harp, Ticks(at + i), Ticks(std::min(2, chord.eighths - i)), key, 48 + accent);
         }
-        song.TrackOf(bass).Note(Ticks(at), Ticks(chord.eighths) - 30, song.Channel(bass), KeyAtOrAbove(chord.root, 33), 74);
+        song.Play(bass, Ticks(at), Ticks(chord.eighths) - 30, KeyAtOrAbove(chord.root, 33), 74);
         for (int index = 1; index <= 3; ++index)
-            song.TrackOf(pad).Note(Ticks(at), Ticks(chord.eighths), song.Channel(pad),
-                                   ChordKey(chord, 52, index), 42);
+            song.Play(pad, Ticks(at), Ticks(chord.eighths), ChordKey(chord, 52, index), 42);
     };
 
     const char* introChords = "Am.6 F.6 C.6 E7.6";

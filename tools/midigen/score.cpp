@@ -153,8 +153,8 @@ void Song::Melody(int voice, int start, std::string_view text, int velocity, int
             const int accent = at % eighthsPerBar_ == 0 ? 8 : (at % beat == 0 ? 3 : -3);
             const double ticks = static_cast<double>(note.eighths) * TicksPerEighth * legato;
             const auto length = static_cast<std::uint32_t>(std::lround(ticks));
-            TrackOf(voice).Note(static_cast<std::uint32_t>(at) * TicksPerEighth, length, Channel(voice),
-                                note.key + transpose, velocity + accent);
+            Play(voice, static_cast<std::uint32_t>(at) * TicksPerEighth, length, note.key + transpose,
+                 velocity + accent);
         }
         at += note.eighths;
     }

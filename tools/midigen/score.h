@@ -50,8 +50,11 @@ public:
 
     // Adds a voice; returns its index for the calls below.
     int AddVoice(const char* name, const Voice& voice);
-    smf::Track& TrackOf(int voice) { return tracks_[static_cast<std::size_t>(voice) + 1]; }
-    int Channel(int voice) const { return voices_[static_cast<std::size_t>(voice)].channel; }
+    // Plays one note on `voice`, on its own track and channel, from `tick` for `length` ticks.
+    void Play(int voice, std::uint32_t tick, std::uint32_t length, int key, int velocity)
+    {
+        TrackOf(voice).Note(tick, length, Channel(voice), key, velocity);
+    }
 
     // Plays `text` on `voice` from eighth `start`; `legato` is the share of each length that sounds.
     // Notes on a beat are played a little stronger than the ones between.
@@ -64,6 +67,9 @@ public:
     int EighthsPerBar() const { return eighthsPerBar_; }
 
 private:
+    smf::Track& TrackOf(int voice) { return tracks_[static_cast<std::size_t>(voice) + 1]; }
+    int Channel(int voice) const { return voices_[static_cast<std::size_t>(voice)].channel; }
+
     std::vector<smf::Track> tracks_;
     std::vector<Voice> voices_;
     int eighthsPerBar_;
