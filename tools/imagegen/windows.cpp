@@ -73,6 +73,32 @@ QImage MakeEmblem()
     return canvas.convertToFormat(QImage::Format_RGB32);
 }
 
+// The title band of a skinned window with the emblem at its left.
+void PaintTitleBar(QPainter& p, int width, int height, const QString& title)
+{
+    PaintTitleBand(p, width, height, title, 32);
+    p.drawImage(0, 0, MakeEmblem());
+}
+
+// A panel window's background: the weave under a title bar of 25 pixels, inside its frame line.
+QImage PanelWindow(int width, int height, const QString& title)
+{
+    QImage img = NewOpaque(width, height, PanelFace);
+    QPainter p(&img);
+    PaintWeave(p, QRect(0, 25, width, height - 25), PanelFace);
+    PaintTitleBar(p, width, 25, title);
+    PaintWindowBorder(p, width, height);
+    return img;
+}
+
+// The dark left and right edges of the dialog's title and pages, 305 wide.
+void PaintDialogSides(QPainter& p, int height)
+{
+    p.setPen(QColor(20, 30, 60));
+    p.drawLine(0, 0, 0, height - 1);
+    p.drawLine(304, 0, 304, height - 1);
+}
+
 QImage MakeIcon()
 {
     QImage canvas = NewCanvas(64, 64);
@@ -90,8 +116,7 @@ QImage MakeMainBackground()
     QImage img = NewOpaque(536, 415, QColor(204, 204, 204));
     QPainter p(&img);
     FillMainBackdrop(p, QRect(0, 25, 536, 390), 0);
-    PaintTitleBand(p, 530, 25, QStringLiteral("Vantorix 1.10"), 32);
-    p.drawImage(0, 0, MakeEmblem());
+    PaintTitleBar(p, 530, 25, QStringLiteral("Vantorix 1.10"));
 
     p.setRenderHint(QPainter::Antialiasing, false);
     // Score box and preview, each with its caption above.
@@ -222,29 +247,21 @@ QImage MakeOptionsPanel()
 
 QImage MakeMessageBackground()
 {
-    QImage img = NewOpaque(290, 160, PanelFace);
+    QImage img = PanelWindow(290, 160, Product);
     QPainter p(&img);
-    PaintWeave(p, QRect(0, 25, 290, 135), PanelFace);
-    PaintTitleBand(p, 290, 25, Product, 32);
-    p.drawImage(0, 0, MakeEmblem());
     // A light inset behind the message.
     p.fillRect(QRect(16, 34, 258, 78), QColor(240, 243, 249));
     PaintSunkenFrame(p, QRect(16, 34, 258, 78), 1);
-    PaintWindowBorder(p, 290, 160);
     return img;
 }
 
 QImage MakeTopListBackground()
 {
-    QImage img = NewOpaque(390, 300, PanelFace);
+    QImage img = PanelWindow(390, 300, QStringLiteral("High Scores"));
     QPainter p(&img);
-    PaintWeave(p, QRect(0, 25, 390, 275), PanelFace);
-    PaintTitleBand(p, 390, 25, QStringLiteral("High Scores"), 32);
-    p.drawImage(0, 0, MakeEmblem());
     PaintCaption(p, QRect(10, 32, 44, 26), QStringLiteral("Level"));
     // The list pages sit at (10, 88), 369 x 201.
     PaintSunkenFrame(p, QRect(10, 88, 369, 201), 2);
-    PaintWindowBorder(p, 390, 300);
     return img;
 }
 
@@ -252,11 +269,8 @@ QImage MakeDialogTitle()
 {
     QImage img = NewOpaque(305, 33, QColor(18, 34, 82));
     QPainter p(&img);
-    PaintTitleBand(p, 305, 33, Product, 32);
-    p.drawImage(0, 0, MakeEmblem());
-    p.setPen(QColor(20, 30, 60));
-    p.drawLine(0, 0, 0, 32);
-    p.drawLine(304, 0, 304, 32);
+    PaintTitleBar(p, 305, 33, Product);
+    PaintDialogSides(p, 33);
     return img;
 }
 
@@ -266,9 +280,7 @@ QImage DialogPage()
     QImage img = NewOpaque(305, 187, PanelFace);
     QPainter p(&img);
     PaintWeave(p, QRect(0, 0, 305, 187), PanelFace);
-    p.setPen(QColor(20, 30, 60));
-    p.drawLine(0, 0, 0, 186);
-    p.drawLine(304, 0, 304, 186);
+    PaintDialogSides(p, 187);
     p.drawLine(0, 186, 304, 186);
     return img;
 }
