@@ -12,16 +12,12 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
-#include <X11/Xlib.h>
+#include "xclient.h"
 
 #include <csignal>
-#include <memory>
 #include <utility>
 
 namespace {
-
-// An X error (a window that went away between listing and asking) is no reason to end the test.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 // Xvfb with -displayfd: it takes the first free display number and writes it once it accepts clients.
 class XServer {
@@ -64,29 +60,9 @@ private:
 // is closed again before it returns, so the server can go away without taking the test with it.
 bool WaitForWindow(const QString& display, const char* title)
 {
-    XSetErrorHandler(IgnoreXError);
-    const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(qPrintable(display)), XCloseDisplay);
+    const XConnection connection = OpenXConnection(qPrintable(display));
     if (!connection) return false;
-    const auto viewable = [&] {
-        Window root = DefaultRootWindow(connection.get());
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        bool found = false;
-        if (!XQueryTree(connection.get(), root, &root, &parent, &children, &count)) return false;
-        for (unsigned int i = 0; i < count && !found; ++i) {
-            char* name = nullptr;
-            XWindowAttributes attributes{};
-            if (XFetchName(connection.get(), children[i], &name) && name) {
-                found = QByteArray(name) == title && XGetWindowAttributes(connection.get(), children[i], &attributes) &&
-                        attributes.map_state == IsViewable;
-                XFree(name);
-            }
-        }
-        if (children) XFree(children);
-        return found;
-    };
-    return QTest::qWaitFor(viewable, 20000);
+    return QTest::qWaitFor([&] { return FindShownWindow(connection.get(), title) != 0; }, 20000);
 }
 
 // The game of `folder` on `display`, with the environment's QT_QPA_PLATFORM and anything in `set`.

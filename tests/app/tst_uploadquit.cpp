@@ -6,25 +6,19 @@
 
 #include "base/clock.h"
 #include "base/random.h"
+#include "gamefolder.h"
 #include "httptestserver.h"
 #include "scores/topfile.h"
 #include "scores/topname.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "xclient.h"
 
 #include <csignal>
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -32,52 +26,6 @@ class StillClock final : public Clock {
 public:
     double Now() const override { return 45366.5; }
 };
-
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
-// The first viewable top-level window whose title is `title`, or 0.
-Window FindShownWindow(Display* display, const char* title)
-{
-    Window root = DefaultRootWindow(display);
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        char* name = nullptr;
-        XWindowAttributes attributes{};
-        if (XFetchName(display, children[i], &name) && name) {
-            if (QByteArray(name) == title && XGetWindowAttributes(display, children[i], &attributes) &&
-                attributes.map_state == IsViewable)
-                found = children[i];
-            XFree(name);
-        }
-    }
-    if (children) XFree(children);
-    return found;
-}
-
-// The screen position of a window's corner.
-QPoint Corner(Display* display, Window window)
-{
-    int left = 0;
-    int top = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &child);
-    return {left, top};
-}
-
-// The pixels of a rectangle of a window; empty when they cannot be read.
-QByteArray Pixels(Display* display, Window window, QRect area)
-{
-    XImage* image = XGetImage(display, window, area.x(), area.y(), static_cast<unsigned>(area.width()),
-                              static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
-    if (!image) return {};
-    const QByteArray pixels(image->data, image->bytes_per_line * image->height);
-    XDestroyImage(image);
-    return pixels;
-}
 
 // Repeats act until done holds, giving each try `ms`; false when ten tries did not do it.
 bool Retry(const std::function<void()>& act, const std::function<bool()>& done, int ms = 2000)
@@ -96,8 +44,7 @@ class UploadQuitTest : public QObject {
 private slots:
     void initTestCase()
     {
-        XSetErrorHandler(IgnoreXError);
-        connection_.reset(XOpenDisplay(nullptr));
+        connection_ = OpenXConnection();
         QVERIFY2(connection_, "no X display: run under xvfb-run");
         xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
         QVERIFY2(!xdotool_.isEmpty(), "xdotool is missing: scripts/deps.sh installs it");
@@ -106,13 +53,9 @@ private slots:
     void QuitSignalEndsTheUploadAtOnce();
 
 private:
-    bool Click(QPoint at) const
-    {
-        return QProcess::execute(xdotool_, {"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
-                                            "1"}) == 0;
-    }
+    bool Click(QPoint at) const { return ClickOnScreen(xdotool_, at); }
 
-    std::unique_ptr<Display, int (*)(Display*)> connection_{nullptr, XCloseDisplay};
+    XConnection connection_{nullptr, XCloseDisplay};
     QString xdotool_;
 };
 
@@ -122,20 +65,10 @@ void UploadQuitTest::QuitSignalEndsTheUploadAtOnce()
     HttpTestServer server;
     server.SetReplyDelay(2000);  // inside the game's 5 s limit for a request
 
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString runtime = QFileInfo(QStringLiteral(VANTORIX_EXECUTABLE)).path();
-    QVERIFY(QFile::copy(QStringLiteral(VANTORIX_EXECUTABLE), folder.filePath("vantorix")));
-    QVERIFY(QFile::link(runtime + "/Image", folder.filePath("Image")));
-    QVERIFY(QFile::link(runtime + "/Sounds", folder.filePath("Sounds")));
-    QVERIFY(QFile::link(runtime + "/vantorix-net.so", folder.filePath("vantorix-net.so")));
-    QVERIFY(QDir().mkdir(folder.filePath("data")));
-    {
-        QFile settings(folder.filePath("data/set.ini"));
-        QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write("[Settings]\r\nAutoSave=True\r\nScoreServer=" + QByteArray::fromStdString(server.Base()) + "\r\n");
-    }
-    const std::filesystem::path data = folder.filePath("data").toStdString();
+    const GameFolder folder;
+    folder.Write("data/set.ini",
+                 "[Settings]\r\nAutoSave=True\r\nScoreServer=" + QByteArray::fromStdString(server.Base()) + "\r\n");
+    const std::filesystem::path data = folder.Path("data").toStdString();
     StillClock clock;
     Random random(clock, 3);
     TopList records;
@@ -148,15 +81,8 @@ void UploadQuitTest::QuitSignalEndsTheUploadAtOnce()
     QVERIFY(WriteTopList(data, records));
 
     QProcess game;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    game.setProcessEnvironment(env);
-    game.setProcessChannelMode(QProcess::ForwardedChannels);
-    game.start(folder.filePath("vantorix"), {});
-    QVERIFY(game.waitForStarted(10000));
-
-    Window main = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((main = FindShownWindow(display, "Vantorix 1.10")) != 0, 20000);
+    const Window main = StartShownGame(game, folder.Path("vantorix"), display);
+    QVERIFY2(main, "the game's window did not come up");
     const QPoint m = Corner(display, main);
     // The options panel (cmdGameSet), then its high-score button (cmdTopList), until the list shows.
     Window top = 0;
@@ -192,7 +118,7 @@ void UploadQuitTest::QuitSignalEndsTheUploadAtOnce()
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.exitCode(), 0);
 
-    QVERIFY(QFile::exists(folder.filePath("data/s.sav")));  // the closing step ran
+    QVERIFY(QFile::exists(folder.Path("data/s.sav")));  // the closing step ran
     QCOMPARE(server.Requests().size(), std::size_t{3});
     const TopList after = ReadTopList(data, random, clock);
     for (int r = 1; r <= TopRecordCount; ++r) {
