@@ -15,17 +15,6 @@ std::vector<int> PathOf(const GameState& game)
     return {game.PathCells.begin() + 1, game.PathCells.begin() + 1 + game.PathLength};
 }
 
-constexpr const char* OnlyCentre =
-    "........."
-    "........."
-    "........."
-    "........."
-    "....1...."
-    "........."
-    "........."
-    "........."
-    ".........";
-
 }  // namespace
 
 class PathTest : public QObject {
@@ -45,12 +34,12 @@ void PathTest::ShortestPath_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<std::vector<int>>("path");
-    QTest::newRow("right below") << QString(OnlyCentre) << 55 << 56 << std::vector<int>{55, 56};
-    QTest::newRow("straight up") << QString(OnlyCentre) << 55 << 51 << std::vector<int>{55, 54, 53, 52, 51};
-    QTest::newRow("down then right") << QString(OnlyCentre) << 55 << 77 << std::vector<int>{55, 56, 57, 67, 77};
-    QTest::newRow("left then up") << QString(OnlyCentre) << 55 << 33 << std::vector<int>{55, 45, 35, 34, 33};
-    QTest::newRow("left then down") << QString(OnlyCentre) << 55 << 37 << std::vector<int>{55, 45, 35, 36, 37};
-    QTest::newRow("right then up") << QString(OnlyCentre) << 55 << 73 << std::vector<int>{55, 65, 75, 74, 73};
+    QTest::newRow("right below") << QString(Lone) << 55 << 56 << std::vector<int>{55, 56};
+    QTest::newRow("straight up") << QString(Lone) << 55 << 51 << std::vector<int>{55, 54, 53, 52, 51};
+    QTest::newRow("down then right") << QString(Lone) << 55 << 77 << std::vector<int>{55, 56, 57, 67, 77};
+    QTest::newRow("left then up") << QString(Lone) << 55 << 33 << std::vector<int>{55, 45, 35, 34, 33};
+    QTest::newRow("left then down") << QString(Lone) << 55 << 37 << std::vector<int>{55, 45, 35, 36, 37};
+    QTest::newRow("right then up") << QString(Lone) << 55 << 73 << std::vector<int>{55, 65, 75, 74, 73};
     QTest::newRow("corner to (3, 3)") << QString("1" + QString(80, '.')) << 11 << 33
                                       << std::vector<int>{11, 12, 13, 23, 33};
 }
@@ -101,7 +90,7 @@ void PathTest::CorridorLongerThanFortyIsWhole()
 
 void PathTest::BlockedTargetKeepsPreviousPath()
 {
-    GameState game = BoardFrom(OnlyCentre);
+    GameState game = BoardFrom(Lone);
     QVERIFY(FindPath(game, 55, 56));
     game.Board(1, 2) = 3;
     game.Board(2, 1) = 3;

@@ -95,22 +95,6 @@ void WriteBytes(const fs::path& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// A board with exactly `free` empty cells, none of them in a row of five.
-SavedGame BoardWithFreeCells(int free, std::int16_t score = 140, std::int32_t seconds = 90)
-{
-    SavedGame saved;
-    int filled = 0;
-    for (int x = 1; x <= 9; ++x)
-        for (int y = 1; y <= 9; ++y)
-            if (filled < 81 - free) {
-                saved.Board(x, y) = static_cast<CellValue>((x + 2 * y) % 7 + 1);
-                ++filled;
-            }
-    saved.Score = score;
-    saved.PlaySeconds = seconds;
-    return saved;
-}
-
 // A session in a data folder of its own (not made yet), its windows faked and its turn simulated.
 class Session {
 public:
