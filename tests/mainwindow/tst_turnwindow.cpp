@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -108,6 +109,16 @@ private:
         if (!window->Load().isEmpty()) return nullptr;
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
+        return window;
+    }
+
+    // A window on TwoGaps with the strips at hand and three balls just dropped, the drop check to come.
+    std::unique_ptr<frmMain> OpenDropping(ProgramFolderFixture& folder, std::array<CellCode, 3> cells,
+                                          std::array<CellValue, 3> values)
+    {
+        folder.CopyStrips();
+        auto window = Open(folder, TwoGaps);
+        if (window) StartDrop(window->Game(), window->Turn(), *window, cells, values);
         return window;
     }
 
@@ -282,13 +293,11 @@ void TurnWindowTest::ClosingWhileTheBallMoves()
 void TurnWindowTest::ClosingDuringTheDropCheckSavesOnceAndEndsTheTurn()
 {
     ProgramFolderFixture folder;
-    folder.CopyStrips();
     // The first and the third dropped ball each complete a row.
-    auto window = Open(folder, TwoGaps);
+    auto window = OpenDropping(folder, {51, 12, 59}, {2, 4, 6});
     QVERIFY(window);
     GameState& game = window->Game();
     Watchdog watchdog("the drop check's wait when the window closes", 10000);
-    StartDrop(game, window->Turn(), *window, {51, 12, 59}, {2, 4, 6});
 
     // Closed while the first row vanishes, at its fifth frame.
     connect(window->timDisappear, &FormTimer::Timer, window.get(), [&] {
@@ -322,12 +331,10 @@ void TurnWindowTest::ClosingDuringTheDropCheckSavesOnceAndEndsTheTurn()
 void TurnWindowTest::NewGameEndsTheDropCheckWait()
 {
     ProgramFolderFixture folder;
-    folder.CopyStrips();
-    auto window = Open(folder, TwoGaps);
+    auto window = OpenDropping(folder, {51, 19, 88}, {2, 4, 5});
     QVERIFY(window);
     GameState& game = window->Game();
     Watchdog watchdog("the drop check's wait when a new game starts", 10000);
-    StartDrop(game, window->Turn(), *window, {51, 19, 88}, {2, 4, 5});
 
     // A new game while the first dropped ball's row vanishes.
     std::optional<GameState> started;

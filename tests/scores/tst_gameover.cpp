@@ -1,3 +1,4 @@
+#include "boardfixture.h"
 #include "controls/buttonex.h"
 #include "fixedclock.h"
 #include "game/rules.h"
@@ -5,6 +6,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/programstate.h"
 #include "modaldriver.h"
+#include "programfolderfixture.h"
 #include "platform/ui/formtimer.h"
 #include "platform/files/programfolder.h"
 #include "platform/ui/surface.h"
@@ -15,7 +17,6 @@
 #include "session/session.h"
 #include "toplistfixture.h"
 
-#include <QDir>
 #include <QFile>
 #include "platform/ui/label.h"
 #include <QLineEdit>
@@ -377,51 +378,31 @@ void GameOverTest::QuittingWhileAWindowIsOpenWritesNothing()
 
 namespace {
 
-// A program folder of its own, with the ball sheet the build made and a saved game to resume.
-class GameFolder {
+// A program folder of its own with the ball sheet the build made and a game to resume: a board
+// whose only empty cells are (9, 8) and (9, 9), scored 5000 in 600 seconds.
+class NearlyFullGameFolder : public ProgramFolderFixture {
 public:
-    GameFolder()
+    NearlyFullGameFolder()
     {
-        SetProgramFolder(dir_.path());
-        QDir().mkpath(dir_.filePath("Image"));
-        QDir().mkpath(dir_.filePath("data"));
-        QFile::copy(qEnvironmentVariable("VANTORIX_RUNTIME_DIR") + "/Image/mainball1.bmp",
-                    dir_.filePath("Image/mainball1.bmp"));
-        QFile settings(dir_.filePath("data/set.ini"));
-        if (settings.open(QIODevice::WriteOnly)) settings.write("[Settings]\r\nAutoSave=True\r\nGameLevel=1\r\n");
+        WriteSettings("[Settings]\r\nAutoSave=True\r\nGameLevel=1\r\n");
+        WriteSavedGame(BoardWithFreeCells(2, 5000, 600));
     }
-    ~GameFolder() { SetProgramFolder({}); }
-    QString File(const QString& relative) const { return dir_.filePath(relative); }
+};
 
-    // A board with two empty cells, none in a row of five, scored and played for a while.
-    void WriteNearlyFullGame(std::int16_t score, std::int32_t seconds) const
-    {
-        SavedGame saved;
-        int filled = 0;
-        for (int x = 1; x <= 9; ++x)
-            for (int y = 1; y <= 9; ++y)
-                if (filled++ < 79) saved.Board(x, y) = static_cast<CellValue>((x + 2 * y) % 7 + 1);
-        saved.Score = score;
-        saved.PlaySeconds = seconds;
-        const SavedGameBytes bytes = EncodeSavedGame(saved);
-        QFile file(File("data/s.sav"));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    }
-
-private:
-    QTemporaryDir dir_;
+// The main window (not loaded yet) on that folder, at a fixed time.
+struct NearlyFullGame {
+    NearlyFullGameFolder folder;
+    FixedClock clock{OleDateFromCivil(2026, 12, 21, 20, 0, 0)};
+    ProgramState state{clock};
+    frmMain window{state, clock};
 };
 
 }  // namespace
 
 void GameOverTest::DropOnAFullBoardEntersTheScore()
 {
-    GameFolder folder;
-    folder.WriteNearlyFullGame(5000, 600);
-    FixedClock clock(OleDateFromCivil(2026, 12, 21, 20, 0, 0));
-    ProgramState state(clock);
-    frmMain window(state, clock);
+    NearlyFullGame resumed;
+    frmMain& window = resumed.window;
     QCOMPARE(window.Load(), QString());
     window.show();
     QCOMPARE(int(window.Game().FreeCells), 2);
@@ -435,7 +416,7 @@ void GameOverTest::DropOnAFullBoardEntersTheScore()
         });
         Click(box.cmdYesNo[2]);
     });
-    Random random(clock);
+    Random random(resumed.clock);
     DropNextBalls(window.Game(), random, window);  // fewer than three free cells: the game ends
     VERIFY_NO_WATCHDOG(dog);
     QCOMPARE(message, QString("Game over!"));
@@ -444,22 +425,19 @@ void GameOverTest::DropOnAFullBoardEntersTheScore()
     QCOMPARE(window.labMax->text(), QString("5000"));
     QCOMPARE(int(window.Summaries().TopMax[1]), 5000);
     QCOMPARE(int(window.Summaries().TopMin[1]), 10);  // the default entries the first start wrote
-    const TopList records = ReadTopList(frmMain::DataFolder().toStdString(), random, clock);
+    const TopList records = ReadTopList(frmMain::DataFolder().toStdString(), random, resumed.clock);
     const TopRecord& best = records[0];
     QCOMPARE(QString::fromStdString(DecodeTopName(best)).trimmed(), QString("Ada"));
     QCOMPARE(int(DecodeTopScore(best)), 5000);
     QCOMPARE(best.PlaySeconds, 600);
     window.CloseStep();
-    QVERIFY(!QFile::exists(folder.File("data/s.sav")));  // an ended game is not saved
+    QVERIFY(!QFile::exists(resumed.folder.File("data/s.sav")));  // an ended game is not saved
 }
 
 void GameOverTest::RealMoveOnANearlyFullBoardEndsTheGame()
 {
-    GameFolder folder;
-    folder.WriteNearlyFullGame(5000, 600);  // (9, 8) and (9, 9) empty
-    FixedClock clock(OleDateFromCivil(2026, 12, 21, 20, 0, 0));
-    ProgramState state(clock);
-    frmMain window(state, clock);
+    NearlyFullGame resumed;
+    frmMain& window = resumed.window;
     QCOMPARE(window.Load(), QString());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -487,8 +465,8 @@ void GameOverTest::RealMoveOnANearlyFullBoardEndsTheGame()
     QCOMPARE(window.Game().Board(9, 8), CellValue(3));
     QCOMPARE(int(window.Game().FreeCells), 2);
     QCOMPARE(window.labMax->text(), QString("5000"));
-    Random random(clock);
-    const TopRecord best = ReadTopList(frmMain::DataFolder().toStdString(), random, clock)[0];
+    Random random(resumed.clock);
+    const TopRecord best = ReadTopList(frmMain::DataFolder().toStdString(), random, resumed.clock)[0];
     QCOMPARE(QString::fromStdString(DecodeTopName(best)).trimmed(), QString("Ada"));
     QCOMPARE(int(DecodeTopScore(best)), 5000);
     QCOMPARE(best.PlaySeconds, 600);
@@ -499,11 +477,8 @@ void GameOverTest::RealMoveOnANearlyFullBoardEndsTheGame()
 
 void GameOverTest::ClosingTheMainWindowDuringTheNoticeEndsOnce()
 {
-    GameFolder folder;
-    folder.WriteNearlyFullGame(5000, 600);
-    FixedClock clock(OleDateFromCivil(2026, 12, 21, 20, 0, 0));
-    ProgramState state(clock);
-    frmMain window(state, clock);
+    NearlyFullGame resumed;
+    frmMain& window = resumed.window;
     QCOMPARE(window.Load(), QString());
     const QByteArray before = ReadBytes(frmMain::DataFolder().toStdString() + "/toplist.txt");
     window.show();
@@ -516,14 +491,14 @@ void GameOverTest::ClosingTheMainWindowDuringTheNoticeEndsOnce()
         });
         window.close();  // as the window system closes it
     });
-    Random random(clock);
+    Random random(resumed.clock);
     QTimer::singleShot(0, [&] { DropNextBalls(window.Game(), random, window); });
     QApplication::exec();
     VERIFY_NO_WATCHDOG(dog);
     QVERIFY(!askedForName);
     QVERIFY(!window.isVisible());
     QCOMPARE(ReadBytes(frmMain::DataFolder().toStdString() + "/toplist.txt"), before);
-    QVERIFY(!QFile::exists(folder.File("data/s.sav")));  // the closing step ran, for an ended game
+    QVERIFY(!QFile::exists(resumed.folder.File("data/s.sav")));  // the closing step ran, for an ended game
 }
 
 QTEST_MAIN(GameOverTest)
