@@ -8,7 +8,6 @@
 #include "modaldriver.h"
 #include "programfolderfixture.h"
 #include "platform/ui/formtimer.h"
-#include "platform/files/programfolder.h"
 #include "platform/ui/surface.h"
 #include "render/pictures.h"
 #include "scores/windows/frmdialog.h"
