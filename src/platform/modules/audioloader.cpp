@@ -1,7 +1,6 @@
 #include "platform/modules/audioloader.h"
 
 #include "platform/modules/modulelibrary.h"
-#include "platform/files/programfolder.h"
 
 namespace {
 
@@ -31,39 +30,21 @@ private:
     QString fileName_;
 };
 
-bool& Tried()
-{
-    static bool tried = false;
-    return tried;
-}
-
 }  // namespace
 
 const AudioModule* LoadAudioModule()
 {
-    static const AudioModule* const module = [] {
-        Tried() = true;
-        const QString path = ModuleFile(QString::fromLatin1(AudioModule::FileName));
-        QString fault;
-        const AudioModule* opened = OpenModule<AudioModule>(path, fault);
-        if (!opened) TellModuleFault(path, fault, QStringLiteral("the game plays without sound and music"));
-        return opened;
-    }();
-    return module;
+    return LoadModuleOnce<AudioModule>(QStringLiteral("the game plays without sound and music"));
 }
 
-bool AudioModuleTried() { return Tried(); }
+bool AudioModuleTried() { return ModuleTried<AudioModule>(); }
 
 std::unique_ptr<WaveOutput> NewWaveOutput(const AudioModule* module)
 {
-    WaveOutput* player = module ? module->NewWaveOutput() : nullptr;
-    if (!player) return std::make_unique<SilentWave>();
-    return std::unique_ptr<WaveOutput>(player);
+    return MadeOr<SilentWave>(module ? module->NewWaveOutput() : nullptr);
 }
 
 std::unique_ptr<MidiOutput> NewMidiOutput(const AudioModule* module)
 {
-    MidiOutput* player = module ? module->NewMidiOutput() : nullptr;
-    if (!player) return std::make_unique<SilentMidi>();
-    return std::unique_ptr<MidiOutput>(player);
+    return MadeOr<SilentMidi>(module ? module->NewMidiOutput() : nullptr);
 }

@@ -4,7 +4,11 @@
 // opened with the dynamic loader at their first use. A module is never unloaded: its threads
 // and its libraries' exit handlers may outlive any of its objects.
 
+#include "platform/files/programfolder.h"
+
 #include <QString>
+
+#include <memory>
 
 // Opens the module at `path` and finds its exported function `entry`. Nothing when the file is
 // missing, is no library for this machine, or lacks the entry; `fault` then says why.
@@ -28,3 +32,37 @@ const Module* OpenModule(const QString& path, QString& fault)
 
 // The one line on stderr about a module that could not be loaded, and what the game does without.
 void TellModuleFault(const QString& path, const QString& fault, const QString& without);
+
+// Whether LoadModuleOnce<Module> has been called in this process.
+template <typename Module>
+bool& ModuleTried()
+{
+    static bool tried = false;
+    return tried;
+}
+
+// The module Module::FileName of the module folder, loaded at the first call and kept for the
+// process; nothing when it cannot be loaded, which the first call tells in one line on stderr with
+// what the game does `without` it.
+template <typename Module>
+const Module* LoadModuleOnce(const QString& without)
+{
+    static const Module* const module = [&without] {
+        ModuleTried<Module>() = true;
+        const QString path = ModuleFile(QString::fromLatin1(Module::FileName));
+        QString fault;
+        const Module* opened = OpenModule<Module>(path, fault);
+        if (!opened) TellModuleFault(path, fault, without);
+        return opened;
+    }();
+    return module;
+}
+
+// What a module made, or a `StandIn` of the same interface when there was no module or it made
+// nothing.
+template <typename StandIn, typename Interface>
+std::unique_ptr<Interface> MadeOr(Interface* made)
+{
+    if (!made) return std::make_unique<StandIn>();
+    return std::unique_ptr<Interface>(made);
+}

@@ -1,7 +1,6 @@
 #include "platform/modules/netloader.h"
 
 #include "platform/modules/modulelibrary.h"
-#include "platform/files/programfolder.h"
 
 namespace {
 
@@ -17,32 +16,13 @@ public:
     void Abort() override {}
 };
 
-bool& Tried()
-{
-    static bool tried = false;
-    return tried;
-}
-
 }  // namespace
 
-const NetModule* LoadNetModule()
-{
-    static const NetModule* const module = [] {
-        Tried() = true;
-        const QString path = ModuleFile(QString::fromLatin1(NetModule::FileName));
-        QString fault;
-        const NetModule* opened = OpenModule<NetModule>(path, fault);
-        if (!opened) TellModuleFault(path, fault, QStringLiteral("no score can be uploaded"));
-        return opened;
-    }();
-    return module;
-}
+const NetModule* LoadNetModule() { return LoadModuleOnce<NetModule>(QStringLiteral("no score can be uploaded")); }
 
-bool NetModuleTried() { return Tried(); }
+bool NetModuleTried() { return ModuleTried<NetModule>(); }
 
 std::unique_ptr<HttpPoster> NewHttpPoster(const NetModule* module, HttpTimeouts timeouts)
 {
-    HttpPoster* request = module ? module->NewHttpPoster(timeouts) : nullptr;
-    if (!request) return std::make_unique<NoNetwork>();
-    return std::unique_ptr<HttpPoster>(request);
+    return MadeOr<NoNetwork>(module ? module->NewHttpPoster(timeouts) : nullptr);
 }
