@@ -20,22 +20,21 @@ namespace {
 // the window timers of the desktop the game was made for gave in effect.
 constexpr int LeavePollMs = 10;
 
+// A mouse event's code for three flags: 1, 2 and 4 for the first, second and third one held.
+template <typename Flags, typename Flag>
+std::int16_t FlagCode(Flags held, Flag one, Flag two, Flag four)
+{
+    return static_cast<std::int16_t>((held & one ? 1 : 0) | (held & two ? 2 : 0) | (held & four ? 4 : 0));
+}
+
 std::int16_t ButtonCode(Qt::MouseButtons buttons)
 {
-    std::int16_t code = 0;
-    if (buttons & Qt::LeftButton) code |= 1;
-    if (buttons & Qt::RightButton) code |= 2;
-    if (buttons & Qt::MiddleButton) code |= 4;
-    return code;
+    return FlagCode(buttons, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton);
 }
 
 std::int16_t ShiftCode(Qt::KeyboardModifiers modifiers)
 {
-    std::int16_t code = 0;
-    if (modifiers & Qt::ShiftModifier) code |= 1;
-    if (modifiers & Qt::ControlModifier) code |= 2;
-    if (modifiers & Qt::AltModifier) code |= 4;
-    return code;
+    return FlagCode(modifiers, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier);
 }
 
 // The shape of a picture as rectangles: one per run of kept pixels in a row; rows whose runs equal
