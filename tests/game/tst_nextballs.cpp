@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -22,6 +24,16 @@ constexpr const char* ThreeFreeCells =
     "777777777"
     "11111111."
     "222222222";
+
+// A board to drop on, the generator seeded with `seed` and a simulated host for the game's end.
+struct DropRig {
+    DropRig(std::string_view rows, unsigned seed) : random(clock, seed), game(BoardFrom(rows)) {}
+    FixedClock clock;
+    Random random;
+    GameState game;
+    TurnState turn;
+    SimulatedHost host{game, turn, random};
+};
 
 }  // namespace
 
@@ -140,14 +152,11 @@ void NextBallsTest::PickByLevel()
 
 void NextBallsTest::DropFillsExactlyThreeFreeCells()
 {
-    FixedClock clock;
-    Random random(clock, 7);
-    GameState game = BoardFrom(ThreeFreeCells);
-    TurnState turn;
-    SimulatedHost host(game, turn, random);
+    DropRig rig(ThreeFreeCells, 7);
+    GameState& game = rig.game;
     game.NextBalls = {0, 4, 14, 20};
-    DropNextBalls(game, random, host);
-    QCOMPARE(host.GameOverCalls, 0);
+    DropNextBalls(game, rig.random, rig.host);
+    QCOMPARE(rig.host.GameOverCalls, 0);
     QCOMPARE(int(game.FreeCells), 0);
     QCOMPARE(game.Board.CountEmpty(), 0);
     for (std::size_t i = 1; i <= 3; ++i) QCOMPARE(game.Board[game.DroppedCells[i]], game.NextBalls[i]);
@@ -157,17 +166,14 @@ void NextBallsTest::DropFillsExactlyThreeFreeCells()
 
 void NextBallsTest::DropOntoTwoFreeCellsEndsTheGame()
 {
-    FixedClock clock;
-    Random random(clock, 7);
-    GameState game = BoardFrom(ThreeFreeCells);
-    TurnState turn;
-    SimulatedHost host(game, turn, random);
+    DropRig rig(ThreeFreeCells, 7);
+    GameState& game = rig.game;
     game.Board(7, 6) = 6;
     game.FreeCells = 2;
     game.DroppedCells = {0, 11, 12, 13};
     const GameState before = game;
-    DropNextBalls(game, random, host);
-    QCOMPARE(host.GameOverCalls, 1);
+    DropNextBalls(game, rig.random, rig.host);
+    QCOMPARE(rig.host.GameOverCalls, 1);
     QCOMPARE(game.Board, before.Board);
     QCOMPARE(game.DroppedCells, before.DroppedCells);
     QCOMPARE(int(game.FreeCells), 2);
@@ -175,22 +181,19 @@ void NextBallsTest::DropOntoTwoFreeCellsEndsTheGame()
 
 void NextBallsTest::DropLandsOnEmptyCellsOnly()
 {
-    FixedClock clock;
-    Random random(clock, 99);
-    GameState game;
-    TurnState turn;
-    SimulatedHost host(game, turn, random);
+    DropRig rig(std::string(81, '.'), 99);
+    GameState& game = rig.game;
     for (int round = 0; round < 200; ++round) {
         game = BoardFrom(std::string(81, '.'));
         game.NextBalls = {0, 1, 2, 3};
         while (game.FreeCells >= 3) {
             const BoardGrid before = game.Board;
-            DropNextBalls(game, random, host);
+            DropNextBalls(game, rig.random, rig.host);
             for (std::size_t i = 1; i <= 3; ++i) QCOMPARE(int(before[game.DroppedCells[i]]), 0);
             QCOMPARE(int(game.FreeCells), game.Board.CountEmpty());
         }
     }
-    QCOMPARE(host.GameOverCalls, 0);
+    QCOMPARE(rig.host.GameOverCalls, 0);
 }
 
 QTEST_APPLESS_MAIN(NextBallsTest)
