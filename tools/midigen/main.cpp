@@ -31,6 +31,13 @@ int ChordKey(const Chord& chord, int floor, int index)
     return root + 12 * (index / size) + chord.tones[static_cast<std::size_t>(index % size)];
 }
 
+// The three chord tones above the root placed at or above `floor`, sounded together.
+void HoldChordTones(Song& song, int voice, std::uint32_t tick, std::uint32_t length, const Chord& chord, int floor,
+                    int velocity)
+{
+    for (int index = 1; index <= 3; ++index) song.Play(voice, tick, length, ChordKey(chord, floor, index), velocity);
+}
+
 // Plays `accompany` for each chord of `chords` from eighth `start`; returns the eighth after them.
 template <typename Accompany>
 int EachChord(int start, const char* chords, Accompany accompany)
@@ -59,8 +66,7 @@ void CloseOnChord(Song& song, int at, const Chord& home, const Ending& e)
                   held - spread * static_cast<std::uint32_t>(e.rollNotes), ChordKey(home, e.rollFloor, index),
                   e.rollVelocity - 3 * index);
     song.Play(e.bass, Ticks(at), held - 60, KeyAtOrAbove(home.root, e.bassFloor), e.bassVelocity);
-    for (int index = 1; index <= 3; ++index)
-        song.Play(e.pad, Ticks(at), held, ChordKey(home, e.padFloor, index), e.padVelocity);
+    HoldChordTones(song, e.pad, Ticks(at), held, home, e.padFloor, e.padVelocity);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -93,8 +99,7 @@ Song GardenMorning()
             song.Play(bass, Ticks(at + 4), Ticks(3) - 20, root, 72);
             song.Play(bass, Ticks(at + 7), Ticks(1) - 20, root + 12, 60);
         }
-        for (int index = 1; index <= 3; ++index)
-            song.Play(strings, Ticks(at), Ticks(chord.eighths), ChordKey(chord, 55, index), 44);
+        HoldChordTones(song, strings, Ticks(at), Ticks(chord.eighths), chord, 55, 44);
     };
 
     const char* introChords = "F.8 Dm.8 Bb.8 C.8";
@@ -154,8 +159,7 @@ Song EveningTide()
             song.Play(harp, Ticks(at + i), Ticks(std::min(2, chord.eighths - i)), key, 48 + accent);
         }
         song.Play(bass, Ticks(at), Ticks(chord.eighths) - 30, KeyAtOrAbove(chord.root, 33), 74);
-        for (int index = 1; index <= 3; ++index)
-            song.Play(pad, Ticks(at), Ticks(chord.eighths), ChordKey(chord, 52, index), 42);
+        HoldChordTones(song, pad, Ticks(at), Ticks(chord.eighths), chord, 52, 42);
     };
 
     const char* introChords = "Am.6 F.6 C.6 E7.6";
