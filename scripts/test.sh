@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds everything and runs the whole test suite.
+# Installs what the build needs, builds everything and runs the whole test suite: first the
+# release build, then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
-cmake --preset release
-cmake --build --preset release --parallel "$(nproc)"
-ctest --preset release
+for preset in release asan; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" --parallel "$(nproc)"
+    ctest --preset "$preset"
+done

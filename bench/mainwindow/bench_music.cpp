@@ -6,7 +6,7 @@
 #include "base/clock.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/programstate.h"
-#include "platform/programfolder.h"
+#include "platform/files/programfolder.h"
 #include "render/pictures.h"
 
 #include <QApplication>
@@ -39,6 +39,7 @@ int RunChild(int argc, char* argv[], const QString& folder)
     QApplication app(argc, argv);
     InitPictures();
     SetProgramFolder(folder);
+    SetModuleFolder(QString::fromLocal8Bit(qgetenv("VANTORIX_RUNTIME_DIR")));  // the audio module the build made
     SystemClock clock;
     ProgramState state(clock);
     frmMain window(state, clock);
@@ -52,7 +53,7 @@ int RunChild(int argc, char* argv[], const QString& folder)
         QTimer::singleShot(IdleSeconds * 1000, [&] {
             const double used = ProcessorSeconds() - start;
             std::printf("cpu %.3f %d\n", 100.0 * used / (static_cast<double>(wall.nsecsElapsed()) / 1e9),
-                        window.Music.HasMusicPlayer() && window.Music.MusicPlayer().IsPlaying() ? 1 : 0);
+                        window.Music().Module.HasMusicPlayer() && window.Music().Module.MusicPlayer().IsPlaying() ? 1 : 0);
             std::fflush(stdout);
             window.CloseStep();
             QApplication::exit(0);

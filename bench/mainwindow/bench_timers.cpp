@@ -1,7 +1,7 @@
 // The period that the window timers keep: each animation interval runs for a second and the mean
 // and worst gaps between ticks are printed beside the nominal interval.
 
-#include "platform/formtimer.h"
+#include "platform/ui/formtimer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 // DrawSprite of one 36-pixel cell, and DrawBoard of a full board of 81 pieces.
-#include "platform/surface.h"
+#include "platform/ui/surface.h"
 #include "render/board.h"
 #include "render/sprite.h"
 
@@ -41,7 +41,7 @@ void BM_DrawSprite(benchmark::State& state)
 {
     Window w;
     for (auto _ : state) {
-        DrawSprite(w.picMain, 144, 144, 36, 36, w.picBall, 3, 1, 36, PreviewKey);
+        DrawSprite(w.picMain, 144, 144, 36, 36, w.picBall, 3, 1, 36, SheetKeyColor);
         benchmark::ClobberMemory();
     }
 }

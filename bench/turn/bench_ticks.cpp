@@ -9,7 +9,7 @@
 // QT_QPA_PLATFORM set it runs on that platform instead, and the whole tick is skipped.
 
 #include "game/rules.h"
-#include "platform/surface.h"
+#include "platform/ui/surface.h"
 #include "turn/turnflow.h"
 #include "turnbench.h"
 #include "xbench.h"

@@ -6,7 +6,7 @@
 // for a row to vanish and count up, beside the wall time of that wait.
 
 #include "game/rules.h"
-#include "platform/formtimer.h"
+#include "platform/ui/formtimer.h"
 #include "turn/turnflow.h"
 #include "turnbench.h"
 

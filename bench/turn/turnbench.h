@@ -6,7 +6,7 @@
 #include "base/clock.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/programstate.h"
-#include "platform/programfolder.h"
+#include "platform/files/programfolder.h"
 #include "render/pictures.h"
 
 #include "boardfixture.h"
@@ -38,7 +38,7 @@ public:
     {
         LoadBoard(state.Game, rows);
         window->StopTurnTimers();
-        window->DrawBoard();
+        window->PaintBoard();
         window->EnableBoard();
     }
 

@@ -3,11 +3,12 @@
 
 #include "base/clock.h"
 #include "mainwindow/frmmain.h"
-#include "platform/displaycheck.h"
-#include "platform/exitstep.h"
-#include "platform/quitsignals.h"
+#include "platform/ui/displaycheck.h"
+#include "platform/ui/exitstep.h"
+#include "platform/ui/quitsignals.h"
 #include "mainwindow/programstate.h"
 #include "render/pictures.h"
+#include "version.h"  // generated in the build tree
 
 #include <QApplication>
 #include <QMessageBox>
@@ -23,7 +24,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     displayCheck.reset();
     QApplication::setApplicationName(QStringLiteral("Vantorix"));
-    QApplication::setApplicationVersion(QStringLiteral("1.10"));
+    QApplication::setApplicationVersion(QString::fromLatin1(VantorixVersion));
     // From here on a quit signal waits in the event loop instead of ending the program at once.
     QuitSignals quitSignals;
     InitPictures();

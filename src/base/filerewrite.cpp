@@ -1,6 +1,7 @@
 #include "base/filerewrite.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <system_error>
 #include <vector>
@@ -13,6 +14,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The fault of the innermost RewriteFault scope; the rewrites of the game run on one thread.
+std::atomic<RewriteStep> CurrentFault{RewriteStep::None};
 
 constexpr std::size_t UniqueSuffixLength = 6;  // mkstemp's "XXXXXX"
 
@@ -222,19 +226,20 @@ bool WriteScratchAndRename(const fs::path& file, std::string_view bytes, mode_t 
 {
     const fs::path folder = FileLock::ParentOf(file);
     std::string name = (folder / (StemOf(file, options.ScratchStem) + ".XXXXXX")).string();
-    const int created = options.FailAt == RewriteStep::Create ? -1 : ::mkostemp(name.data(), O_CLOEXEC);
+    const RewriteStep failAt = RewriteFault::Current();
+    const int created = failAt == RewriteStep::Create ? -1 : ::mkostemp(name.data(), O_CLOEXEC);
     if (created < 0) return false;
     Descriptor fd(created);
     ::fchmod(fd.Get(), mode);
 
     // A full disk part-way: the injected fault writes half the bytes, then stops.
-    const bool failWrite = options.FailAt == RewriteStep::Write;
+    const bool failWrite = failAt == RewriteStep::Write;
     bool ok = WriteAll(fd.Get(), bytes.data(), failWrite ? bytes.size() / 2 : bytes.size()) && !failWrite;
-    ok = ok && options.FailAt != RewriteStep::Sync && SyncDescriptor(fd.Get()) == 0;
+    ok = ok && failAt != RewriteStep::Sync && SyncDescriptor(fd.Get()) == 0;
     const int closed = ::close(fd.Take());
-    ok = ok && closed == 0 && options.FailAt != RewriteStep::Flush;
+    ok = ok && closed == 0 && failAt != RewriteStep::Flush;
     // rename() replaces the old file in one step: the name always holds the whole old or whole new file.
-    ok = ok && options.FailAt != RewriteStep::Rename && ::rename(name.c_str(), file.c_str()) == 0;
+    ok = ok && failAt != RewriteStep::Rename && ::rename(name.c_str(), file.c_str()) == 0;
     if (!ok) {
         ::unlink(name.c_str());
         return false;
@@ -244,6 +249,12 @@ bool WriteScratchAndRename(const fs::path& file, std::string_view bytes, mode_t 
 }
 
 }  // namespace
+
+RewriteFault::RewriteFault(RewriteStep step) : outer_(CurrentFault.exchange(step)) {}
+
+RewriteFault::~RewriteFault() { CurrentFault.store(outer_); }
+
+RewriteStep RewriteFault::Current() { return CurrentFault.load(); }
 
 FileBytes ReadFileBytes(const fs::path& file, std::size_t limit)
 {

@@ -29,7 +29,7 @@ struct FileBytes {
 // Reads a data file without waiting: a named pipe or a device reads as unreadable at once.
 FileBytes ReadFileBytes(const std::filesystem::path& file, std::size_t limit);
 
-// The step of a rewrite that a test makes fail as a full disk or a broken file system would.
+// The step of a rewrite that fails on purpose, as a full disk or a broken file system would.
 enum class RewriteStep {
     None,
     Create,  // the scratch copy cannot be created
@@ -39,12 +39,27 @@ enum class RewriteStep {
     Rename,  // the rename over the file fails
 };
 
+// The fault hook of every rewrite. The game never sets one; a test holds one for a scope, and each
+// rewrite in that scope fails at its step. Scopes nest: the outer fault comes back at the end.
+class RewriteFault {
+public:
+    explicit RewriteFault(RewriteStep step);
+    ~RewriteFault();
+    RewriteFault(const RewriteFault&) = delete;
+    RewriteFault& operator=(const RewriteFault&) = delete;
+
+    // The step that fails now: None outside every scope.
+    static RewriteStep Current();
+
+private:
+    RewriteStep outer_;
+};
+
 struct RewriteOptions {
     std::size_t ReadLimit = std::size_t{16} << 20;  // bytes of the old file handed to the change
     // The scratch copy is named ScratchStem (the file's own name when empty) followed by "." and six
     // characters of its own, so that concurrent writers never share one.
     std::string ScratchStem;
-    RewriteStep FailAt = RewriteStep::None;
 };
 
 // The new content of the file made from the old one, or nothing to leave the file as it is.

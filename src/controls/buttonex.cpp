@@ -1,12 +1,12 @@
 #include "controls/buttonex.h"
 
 #include "controls/skinsize.h"
-#include "platform/color.h"
-#include "platform/form.h"
-#include "platform/formloader.h"
-#include "platform/raster.h"
-#include "platform/systemcolor.h"
-#include "platform/uidrawing.h"
+#include "platform/ui/color.h"
+#include "platform/ui/form.h"
+#include "platform/ui/formloader.h"
+#include "platform/ui/raster.h"
+#include "platform/ui/systemcolor.h"
+#include "platform/ui/uidrawing.h"
 
 #include <QFontMetrics>
 #include <QHash>

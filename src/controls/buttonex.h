@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/designdata.h"
-#include "platform/font.h"
-#include "platform/picture.h"
-#include "platform/propertybag.h"
-#include "platform/usercontrol.h"
+#include "platform/ui/designdata.h"
+#include "platform/ui/font.h"
+#include "platform/ui/picture.h"
+#include "platform/ui/propertybag.h"
+#include "platform/ui/usercontrol.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/units.h"
+#include "platform/ui/units.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 // A cell is named by its code x*10 + y: x the column (1..9, from the left), y the row (1..9, from the top).
 // 11 is the top-left cell, 91 the top-right, 19 the bottom-left, 99 the bottom-right; 0 names no cell.
@@ -14,7 +13,6 @@ using CellValue = std::uint8_t;
 
 inline constexpr int BoardSize = 9;
 inline constexpr int CellCount = BoardSize * BoardSize;
-inline constexpr int CellSize = 36;  // pixels of a board cell and of every sprite cell
 
 inline constexpr CellValue EmptyCell = 0;
 inline constexpr CellValue FirstColour = 1;    // 1..8: a ball of that colour
@@ -31,6 +29,7 @@ constexpr bool OnBoard(int x, int y) { return x >= 1 && x <= BoardSize && y >= 1
 constexpr bool IsValidCellCode(int code) { return OnBoard(code / 10, code % 10) && code <= 99; }
 
 constexpr bool IsBall(CellValue v) { return v >= FirstColour && v <= LastColour; }
+// The one test of a locked ball: the values 11..18 that the rules store.
 constexpr bool IsLockedBall(CellValue v) { return v >= FirstColour + LockedOffset && v <= LastColour + LockedOffset; }
 constexpr bool IsBomb(CellValue v) { return v == CrossBomb || v == DiagonalBomb; }
 
@@ -69,44 +68,4 @@ inline int BoardGrid::CountEmpty() const
         for (int y = 1; y <= BoardSize; ++y)
             if ((*this)(x, y) == EmptyCell) ++n;
     return n;
-}
-
-// The character of a cell value in a printed board: '.' empty, '1'..'8' balls, 'a'..'h' locked
-// balls 11..18, '+' cross bomb, 'x' diagonal bomb, '#' obstacle, '?' any other value.
-constexpr char CellChar(CellValue v)
-{
-    if (v == EmptyCell) return '.';
-    if (IsBall(v)) return static_cast<char>('0' + v);
-    if (IsLockedBall(v)) return static_cast<char>('a' + (v - FirstColour - LockedOffset));
-    if (v == CrossBomb) return '+';
-    if (v == DiagonalBomb) return 'x';
-    if (v == Obstacle) return '#';
-    return '?';
-}
-
-// The board as nine lines of nine characters, top row first, for test failures and logs.
-inline std::string BoardText(const BoardGrid& board)
-{
-    std::string text;
-    text.reserve(BoardSize * (BoardSize + 1));
-    for (int y = 1; y <= BoardSize; ++y) {
-        text.push_back('\n');
-        for (int x = 1; x <= BoardSize; ++x) text.push_back(CellChar(board(x, y)));
-    }
-    return text;
-}
-
-// Row and column (from 1) of a value's cell in the ball sheet: balls in column 1 of their colour's
-// row, locked balls in column 6 of it, bombs in rows 10 and 11; row 0 for the empty cell and the
-// obstacle, which are never drawn from the sheet.
-struct SheetCell {
-    std::int16_t row = 0;
-    std::int16_t column = 0;
-};
-constexpr SheetCell CellOfValue(CellValue v)
-{
-    if (IsBall(v)) return {static_cast<std::int16_t>(v), 1};
-    if (v >= 11 && v <= 19) return {static_cast<std::int16_t>(v - 10), 6};
-    if (IsBomb(v)) return {static_cast<std::int16_t>(v - 10), 1};
-    return {};
 }

@@ -26,7 +26,7 @@ constexpr int MaxScore = 32767;
 
 bool SameColour(CellValue a, CellValue b)
 {
-    return a == b || (a > 10 && a < 20 && a == b + 10) || (b > 10 && b < 20 && b == a + 10);
+    return a == b || (IsLockedBall(a) && a == b + LockedOffset) || (IsLockedBall(b) && b == a + LockedOffset);
 }
 
 bool FindLinesAt(GameState& game, CellCode cell)

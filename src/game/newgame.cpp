@@ -4,13 +4,13 @@
 #include "base/random.h"
 #include "game/rules.h"
 #include "game/savedgame.h"
-#include "game/turnhost.h"
+#include "game/gameport.h"
 
 #include <optional>
 
 namespace {
 
-void StartNewGame(GameState& game, Random& random, const Clock& clock, TurnHost& host)
+void StartNewGame(GameState& game, Random& random, const Clock& clock, GamePort& host)
 {
     game.Board.Clear();
     if (game.GameLevel == 5) PlaceObstacle(game, random);
@@ -18,24 +18,24 @@ void StartNewGame(GameState& game, Random& random, const Clock& clock, TurnHost&
     game.FreeCells = game.GameLevel == 5 ? 80 : 81;
     game.Score = 0;
     game.StartTime = clock.Now();
-    host.DrawScore(0);
+    host.PaintScore(0);
     DropNextBalls(game, random, host);
-    host.DrawBoard();
+    host.PaintBoard();
     PickNextBalls(game, random);  // the preview for the first move
-    host.DrawNextBalls();
+    host.PaintNextBalls();
 }
 
-void ResumeGame(GameState& game, Random& random, const Clock& clock, TurnHost& host, const SavedGame& saved)
+void ResumeGame(GameState& game, Random& random, const Clock& clock, GamePort& host, const SavedGame& saved)
 {
     game.Board = saved.Board;
     game.Score = saved.Score;
     game.FreeCells = static_cast<std::int16_t>(game.Board.CountEmpty());
     // The playing time goes on from where it stood: the game began that many seconds ago.
     game.StartTime = clock.Now() - saved.PlaySeconds / 86400.0;
-    host.DrawScore(game.Score);
-    host.DrawBoard();
+    host.PaintScore(game.Score);
+    host.PaintBoard();
     PickNextBalls(game, random);
-    host.DrawNextBalls();
+    host.PaintNextBalls();
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ void PlaceObstacle(GameState& game, Random& random)
     }
 }
 
-void StartGame(GameState& game, TurnState& turn, Random& random, const Clock& clock, TurnHost& host, StartMode mode,
+void StartGame(GameState& game, TurnState& turn, Random& random, const Clock& clock, GamePort& host, StartMode mode,
                std::int16_t bestScore, const std::filesystem::path& savedGame)
 {
     host.StopTurnTimers();

@@ -7,7 +7,7 @@
 
 class Clock;
 class Random;
-class TurnHost;
+class GamePort;
 
 enum class StartMode : std::int16_t { NewGame = 0, Resume = 1 };
 
@@ -18,5 +18,5 @@ void PlaceObstacle(GameState& game, Random& random);
 // Abandons the turn in flight and starts a game: a new one at GameLevel, or the one saved in
 // savedGame. A saved game that cannot be read whole starts a new game instead. bestScore is the
 // best score of the level's high-score list.
-void StartGame(GameState& game, TurnState& turn, Random& random, const Clock& clock, TurnHost& host, StartMode mode,
+void StartGame(GameState& game, TurnState& turn, Random& random, const Clock& clock, GamePort& host, StartMode mode,
                std::int16_t bestScore, const std::filesystem::path& savedGame = {});

@@ -1,6 +1,6 @@
 #include "base/random.h"
 #include "game/rules.h"
-#include "game/turnhost.h"
+#include "game/gameport.h"
 
 namespace {
 
@@ -45,10 +45,10 @@ void PickNextBalls(GameState& game, Random& random)
     }
 }
 
-void DropNextBalls(GameState& game, Random& random, TurnHost& host)
+void DropNextBalls(GameState& game, Random& random, GamePort& host)
 {
     if (game.FreeCells < 3) {
-        host.GameOver();
+        host.EndGame();
         return;
     }
     random.Reseed();

@@ -3,7 +3,7 @@
 #include "game/gamestate.h"
 
 class Random;
-class TurnHost;
+class GamePort;
 
 // Breadth-first search for the shortest free path of orthogonal steps from fromCell to the empty
 // cell toCell. True: PathCells(1..PathLength) hold it, source first. False: nothing changes.
@@ -13,8 +13,8 @@ bool FindPath(GameState& game, CellCode fromCell, CellCode toCell);
 void PickNextBalls(GameState& game, Random& random);
 
 // Drops NextBalls onto three random empty cells and records them in DroppedCells; with fewer than
-// three free cells it ends the game through the host instead and changes nothing.
-void DropNextBalls(GameState& game, Random& random, TurnHost& host);
+// three free cells it ends the game through the port instead and changes nothing.
+void DropNextBalls(GameState& game, Random& random, GamePort& host);
 
 // Whether two cell values count as one colour: equal values, or a ball and the locked ball of its colour.
 bool SameColour(CellValue a, CellValue b);

@@ -50,10 +50,8 @@ std::optional<SavedGame> ReadSavedGame(const std::filesystem::path& file)
     return DecodeSavedGame(bytes);
 }
 
-bool WriteSavedGame(const std::filesystem::path& file, const SavedGame& saved, RewriteStep failAt)
+bool WriteSavedGame(const std::filesystem::path& file, const SavedGame& saved)
 {
     const SavedGameBytes bytes = EncodeSavedGame(saved);
-    RewriteOptions options;
-    options.FailAt = failAt;
-    return ReplaceFile(file, std::string(bytes.begin(), bytes.end()), options);
+    return ReplaceFile(file, std::string(bytes.begin(), bytes.end()));
 }

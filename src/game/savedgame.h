@@ -31,5 +31,5 @@ std::optional<SavedGame> DecodeSavedGame(const SavedGameBytes& bytes);
 std::optional<SavedGame> ReadSavedGame(const std::filesystem::path& file);
 
 // Replaces the file with the 87 bytes of saved, through the one atomic rewrite: on failure (full
-// disk, unwritable folder) the old file stays as it was and the result is false. failAt: tests only.
-bool WriteSavedGame(const std::filesystem::path& file, const SavedGame& saved, RewriteStep failAt = RewriteStep::None);
+// disk, unwritable folder) the old file stays as it was and the result is false.
+bool WriteSavedGame(const std::filesystem::path& file, const SavedGame& saved);

@@ -3,27 +3,25 @@
 #include "base/filerewrite.h"
 #include "controls/buttonex.h"
 #include "game/newgame.h"
-#include "game/savedgame.h"
 #include "mainwindow/links.h"
 #include "mainwindow/settingstext.h"
-#include "platform/form.h"
-#include "platform/formtimer.h"
-#include "platform/imagecontrol.h"
-#include "platform/programfolder.h"
-#include "platform/doevents.h"
-#include "platform/surface.h"
-#include "render/sprite.h"
+#include "mainwindow/turntimers.h"
+#include "platform/ui/form.h"
+#include "platform/ui/formtimer.h"
+#include "platform/ui/imagecontrol.h"
+#include "platform/files/programfolder.h"
+#include "platform/ui/doevents.h"
+#include "platform/ui/surface.h"
 #include "turn/turnflow.h"
-#include "platform/shellopen.h"
-#include "scores/frmtoplist.h"
-#include "scores/gameover.h"
-#include "services/frmmsg.h"
+#include "platform/files/shellopen.h"
+#include "scores/windows/frmtoplist.h"
+#include "scores/windows/gameover.h"
+#include "services/msgbox/frmmsg.h"
+#include "session/session.h"
 
 #include <QCoreApplication>
 #include <QUrlQuery>
 
-#include <algorithm>
-#include <climits>
 #include <filesystem>
 
 namespace {
@@ -96,6 +94,8 @@ void frmMain::BindControls()
              timMusic && imgTitle && cmdColse && cmdMin && picEyes && imgEye[0] && imgEye[1]);
     surfaces_ = std::make_unique<MainSurfaces>(MainSurfaces{*picMain, *picNext, *picBall, *picBack, *picNoMove, *picBomb,
                                                             *picBallDisappear, picScore});
+    painter_ = std::make_unique<BoardPainter>(*surfaces_, state_.Game, skin_);
+    for (std::size_t t = 0; t < turnTimers_.size(); ++t) turnTimers_[t] = c.Get<FormTimer>(TurnTimerControls[t]);
 
     SetTitleStrip(imgTitle);
     connect(cmdColse, &ButtonEx::Click, this, &frmMain::cmdColse_Click);
@@ -126,85 +126,58 @@ void frmMain::BindControls()
     }
     for (int i = 1; i <= 2; ++i)
         connect(imgLink[static_cast<std::size_t>(i)], &ImageControl::Click, this, [this, i] { imgLink_Click(i); });
-    connect(timMusic, &FormTimer::Timer, this, [this] { CheckMusicEnd(MusicControls()); });
+    music_ = std::make_unique<MusicControl>(state_.Sounds.BackgroundMusic, state_.Sounds.MusicTrack, *timMusic);
+    connect(timMusic, &FormTimer::Timer, this, [this] { music_->CheckEnd(); });
 }
 
 QString frmMain::DataFolder() { return ProgramFile(QStringLiteral("\\data")); }
 
-QString frmMain::SavedGameFile() { return ProgramFile(QStringLiteral("\\data\\s.sav")); }
+QString frmMain::SavedGameFile() { return QString::fromStdString(SavedGamePath(DataFolder().toStdString()).string()); }
 
+// No region to cut: the window is frameless at the size of its face.
 QString frmMain::Load()
 {
-    // No region to cut: the window is frameless at the size of its face. A missing data folder is
-    // made first, so that the high-score file and the saved game can be written there.
-    const std::filesystem::path dataFolder = DataFolder().toStdString();
-    MakeFolder(dataFolder);
-    // Scratch copies that a save killed before its rename left behind.
-    RemoveLeftoverScratchCopies(dataFolder / "s.sav");
-    RemoveLeftoverScratchCopies(dataFolder / "set.ini");
-    RemoveTopListLeftovers(dataFolder);
-    CIniFile& SettingsIni = state_.SettingsIni;
-    SoundState& sounds = state_.Sounds;
-    GameState& game = state_.Game;
-    SettingsIni.File = ProgramFile(QStringLiteral("\\data\\set.ini"));
-    sounds.BackgroundMusic =
-        SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("BackgroundMusic"), false));
-    sounds.Sound = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("Sound"), false));
-    if (sounds.Sound) Music.EffectPlayer();  // opens the sound device now, not at the first effect
-
-    sounds.MusicTrack = 0;
-    if (sounds.BackgroundMusic) StartMusic(MusicControls());
-
-    state_.Scores.Summaries = SummarizeTopList(ReadTopList(dataFolder, state_.Random, clock_));
-
-    game.LinePoints = DefaultLinePoints;
-    skin_.BallStyle = 1;
-    game.GameLevel = SettingToLevel(SettingsIni.GetSetting(SettingsSection, QStringLiteral("GameLevel"), 1));
-    OptionLevel = game.GameLevel;
-    AutoSave = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("AutoSave"), false));
-
-    const LoadResult sheet = LoadBallSkin(*surfaces_, skin_);
-    if (!sheet.ok) return sheet.error;
-
-    const bool resume = AutoSave && FileExists(SavedGameFile().toStdString());
-    StartGame(game, state_.Turn, state_.Random, clock_, *this, resume ? StartMode::Resume : StartMode::NewGame,
-              state_.Scores.Summaries.TopMax[static_cast<std::size_t>(game.GameLevel)], SavedGameFile().toStdString());
-    return {};
+    return QString::fromStdString(StartSession(state_, clock_, DataFolder().toStdString(), *this, *this));
 }
 
-void frmMain::CloseStep()
+void frmMain::CloseStep() { CloseSession(state_, clock_, DataFolder().toStdString(), *this, *this); }
+
+StartSettings frmMain::ReadSettings(const std::filesystem::path& file)
 {
-    if (closed_) return;
-    closed_ = true;
-    // No turn goes on past the closing. The turn in flight is first played to its end on the model
-    // alone, so that the saved game holds a board at rest: no standing row, no point counted twice.
-    FinishTurnAtRest(state_.Game, state_.Turn, state_.Random, *this);
-    StopTurnTimers();
-    const GameState& game = state_.Game;
-    if (AutoSave && !game.IsGameOver && game.FreeCells > 3) {
-        SavedGame saved;
-        saved.Board = game.Board;
-        saved.Score = game.Score;
-        // A clock set back during the game must not give a negative playing time.
-        saved.PlaySeconds = static_cast<std::int32_t>(
-            std::clamp<long long>(SecondsBetween(game.StartTime, clock_.Now()), 0, INT32_MAX));
-        // A failed save (full disk, unwritable folder) keeps the old file whole.
-        WriteSavedGame(SavedGameFile().toStdString(), saved);
-    } else {
-        RemoveFile(SavedGameFile().toStdString());
-    }
-    if (state_.Sounds.BackgroundMusic) StopMusic();
-    state_.Sounds.BackgroundMusic = false;
+    CIniFile& SettingsIni = state_.SettingsIni;
+    SettingsIni.File = QString::fromStdString(file.string());
+    StartSettings settings;
+    settings.BackgroundMusic =
+        SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("BackgroundMusic"), false));
+    settings.Sound = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("Sound"), false));
+    settings.GameLevel = SettingToLevel(SettingsIni.GetSetting(SettingsSection, QStringLiteral("GameLevel"), 1));
+    settings.AutoSave = SettingToBoolean(SettingsIni.GetSetting(SettingsSection, QStringLiteral("AutoSave"), false));
+    return settings;
 }
 
-void frmMain::StopMusic() { ::StopMusic(MusicControls()); }
+void frmMain::OpenSoundDevice() { music_->OpenEffects(); }
+
+void frmMain::StartMusic() { music_->Start(); }
+
+void frmMain::StopMusic() { music_->Stop(); }
+
+std::string frmMain::LoadBallSheet()
+{
+    skin_.BallStyle = 1;
+    const LoadResult sheet = LoadBallSkin(*surfaces_, skin_);
+    return sheet.ok ? std::string() : sheet.error.toStdString();
+}
+
+bool frmMain::TellGameOver() { return ShowGameOverNotice(state_.Msg, *this); }
+
+bool frmMain::AskPlayerName(std::string& playerName) { return ShowNamePage(state_.Dialog, playerName, state_.Msg, *this); }
 
 void frmMain::QueryUnload(bool&) { CloseStep(); }
 
 void frmMain::SwitchMusic(bool on)
 {
-    if (on) StartMusic(MusicControls());
-    else StopMusic();
+    if (on) music_->Start();
+    else music_->Stop();
 }
 
 void frmMain::cmdColse_Click()
@@ -236,39 +209,30 @@ void frmMain::timEye_Timer()
 
 void frmMain::StopTurnTimers()
 {
-    for (FormTimer* timer : {timBallJump, timDisappear, timMove, timNewThree, timScore}) timer->SetEnabled(false);
+    for (FormTimer* timer : turnTimers_) timer->SetEnabled(false);
 }
 
 void frmMain::ShowBestScore(std::int16_t best) { labMax->SetCaption(QString::number(best)); }
 
-void frmMain::ClearScoreBox()
-{
-    picScore[0]->Clear();
-    picScore[0]->Refresh();
-}
+void frmMain::ClearScoreBox() { painter_->ClearScoreBox(); }
 
-void frmMain::DrawScore(std::int16_t score)
-{
-    ::DrawScore(*surfaces_, score);
-    picScore[0]->Refresh();
-}
+void frmMain::PaintScore(std::int16_t score) { painter_->PaintScore(score); }
 
-void frmMain::DrawBoard() { ::DrawBoard(*surfaces_, state_.Game, skin_); }
+void frmMain::PaintBoard() { painter_->PaintBoard(); }
 
-void frmMain::DrawNextBalls() { ::DrawNextBalls(*surfaces_, state_.Game); }
+void frmMain::PaintNextBalls() { painter_->PaintNextBalls(); }
 
 void frmMain::EnableBoard() { picMain->setEnabled(true); }
 
-void frmMain::GameOver()
-{
-    ::GameOver(state_.Game, state_.Scores, state_.Msg, state_.Dialog, state_.Random, clock_, *this, *picMain, *labMax,
-               DataFolder().toStdString());
-}
+void frmMain::EndGame() { DecideGameOver(state_, clock_, DataFolder().toStdString(), *this); }
 
-// Buttons as the board takes them: 1 left, 2 right, 4 middle.
+// The button codes of the board release; any other button gives 0, which the board ignores too.
 void frmMain::picMain_MouseUp(Qt::MouseButton button, int x, int y)
 {
-    const int code = button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : button == Qt::MiddleButton ? 4 : 0;
+    const int code = button == Qt::LeftButton     ? LeftButton
+                     : button == Qt::RightButton  ? RightButton
+                     : button == Qt::MiddleButton ? MiddleButton
+                                                  : 0;
     ReleaseOnBoard(state_.Game, state_.Turn, *this, code, x, y);
 }
 
@@ -282,46 +246,15 @@ void frmMain::timNewThree_Timer() { NewThreeTick(state_.Game, state_.Turn, state
 
 void frmMain::timScore_Timer() { ScoreTick(state_.Game, state_.Turn, *this); }
 
-void frmMain::PaintCellTile(CellCode cell)
-{
-    DrawCellBackground(*surfaces_, CellX(cell), CellY(cell));
-    picMain->Refresh();
-}
+void frmMain::PaintCellTile(CellCode cell) { painter_->PaintCellTile(cell); }
 
-void frmMain::DrawBallSprite(int x, int y, int row, int column)
-{
-    DrawSprite(*picMain, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), CellSize, CellSize, *picBall,
-               static_cast<std::int16_t>(row), static_cast<std::int16_t>(column), CellSize, skin_.KeyColor);
-}
+void frmMain::PaintBallSprite(int x, int y, int row, int column) { painter_->PaintBallSprite(x, y, row, column); }
 
-void frmMain::DrawStripFrame(TurnStrip strip, int x, int y, int frame)
-{
-    const auto px = static_cast<std::int16_t>(x);
-    const auto py = static_cast<std::int16_t>(y);
-    const auto f = static_cast<std::int16_t>(frame);
-    if (strip == TurnStrip::picBomb) DrawSprite(*picMain, px, py, CellSize, CellSize, *picBomb, 1, f, CellSize, skin_.KeyColor);
-    else ::DrawStripFrame(*picMain, px, py, CellSize, CellSize, *picBallDisappear, f, skin_.KeyColor);
-}
+void frmMain::PaintStripFrame(AnimationStrip strip, int x, int y, int frame) { painter_->PaintStripFrame(strip, x, y, frame); }
 
-void frmMain::LoadDisappearStrip(CellValue v)
-{
-    // A strip that cannot be read must not leave another colour's strip in place: the piece then
-    // stays drawn whole until the row vanishes at its last tick.
-    if (!picBallDisappear->LoadPicture(ProgramFile(QStringLiteral("\\Image\\ball%1.bmp").arg(v))))
-        picBallDisappear->SetPicture(RestingStrip(*surfaces_, v, skin_.KeyColor));
-}
+void frmMain::LoadVanishStrip(CellValue v) { painter_->LoadVanishStrip(v); }
 
-FormTimer* frmMain::TimerOf(TurnTimer timer) const
-{
-    switch (timer) {
-    case TurnTimer::timBallJump: return timBallJump;
-    case TurnTimer::timMove: return timMove;
-    case TurnTimer::timDisappear: return timDisappear;
-    case TurnTimer::timScore: return timScore;
-    case TurnTimer::timNewThree: break;
-    }
-    return timNewThree;
-}
+FormTimer* frmMain::TimerOf(TurnTimer timer) const { return turnTimers_[static_cast<std::size_t>(timer)]; }
 
 void frmMain::SetTimerEnabled(TurnTimer timer, bool enabled) { TimerOf(timer)->SetEnabled(enabled); }
 
@@ -335,8 +268,7 @@ bool frmMain::SoundOn() const { return state_.Sounds.Sound; }
 
 void frmMain::PlayEffect(const char* fileName)
 {
-    Music.SoundFile = ProgramFile(QStringLiteral("\\Sounds\\") + QString::fromLatin1(fileName));
-    Music.PlayWave(Music.SoundFile, 0);
+    music_->PlayEffect(ProgramFile(QStringLiteral("\\Sounds\\") + QString::fromLatin1(fileName)));
 }
 
 void frmMain::ProcessPendingEvents() { DoEvents(); }
@@ -345,8 +277,8 @@ bool frmMain::WaitForAnimations()
 {
     // Sleeps until an event comes; the ticks of the two timers are what end the wait. A new game
     // stops them too; the closing step stops them and ends the turn.
-    while (!closed_ && (timDisappear->Enabled() || timScore->Enabled())) WaitForEvents();
-    return !closed_;
+    while (!state_.Closed && (TimerEnabled(TurnTimer::Disappear) || TimerEnabled(TurnTimer::Score))) WaitForEvents();
+    return !state_.Closed;
 }
 
 void frmMain::StartNewGame()
@@ -364,7 +296,7 @@ void frmMain::cmdNewGame_Click()
 
 void frmMain::ShowOptionTicks()
 {
-    const OptionTicks ticks = TicksOf(Options());
+    const OptionTicks ticks = TicksOf(state_.Options);
     const auto show = [this](ImageControl* box, bool ticked) { box->SetPicture(ticked ? imgSelect->Picture() : QImage()); };
     for (std::size_t i = 0; i < imgLevelSelect.size(); ++i) show(imgLevelSelect[i], ticks.imgLevelSelect[i]);
     for (std::size_t i = 0; i < imgMusicSelect.size(); ++i) show(imgMusicSelect[i], ticks.imgMusicSelect[i]);
@@ -372,26 +304,26 @@ void frmMain::ShowOptionTicks()
 
 void frmMain::cmdGameSet_Click()
 {
-    OpenOptions(Options(), state_.Sounds.BackgroundMusic, state_.Sounds.Sound);
+    OpenOptions(state_.Options, state_.Sounds.BackgroundMusic, state_.Sounds.Sound);
     ShowOptionTicks();
     picOption->show();
 }
 
 void frmMain::imgLevelSelect_Click(int Index)
 {
-    PickLevel(Options(), Index);
+    PickLevel(state_.Options, Index);
     ShowOptionTicks();
 }
 
 void frmMain::imgMusicSelect_Click(int Index)
 {
-    ToggleOption(Options(), Index);
+    ToggleOption(state_.Options, Index);
     ShowOptionTicks();
 }
 
 void frmMain::cmdSaveSet_Click()
 {
-    const OptionApply apply = PlanApply(Options(), state_.Game.GameLevel, state_.Sounds.BackgroundMusic);
+    const OptionApply apply = PlanApply(state_.Options, state_.Game.GameLevel, state_.Sounds.BackgroundMusic);
     if (apply.NewLevel) {
         state_.Game.GameLevel = *apply.NewLevel;
         state_.SettingsIni.SaveSetting(SettingsSection, QStringLiteral("GameLevel"), QString::number(state_.Game.GameLevel));
@@ -419,7 +351,7 @@ void frmMain::cmdHelp_Click()
         helpPending_ = false;
         // An answer that comes while another window is up modally (the high scores, the game
         // over) is dropped: the player has gone on, and only one message box may be up.
-        if (!opened && !closed_ && !ModalWindowShown()) ShowHelpFailure();
+        if (!opened && !state_.Closed && !ModalWindowShown()) ShowHelpFailure();
     });
 }
 
@@ -431,9 +363,11 @@ void frmMain::ShowHelpFailure()
 void frmMain::cmdTopList_Click()
 {
     // Modal over the main window; the handler goes on only when the high-score window has closed.
-    TopListContext context{ScoreUploadContext{DataFolder().toStdString(), state_.Random, clock_, state_.SettingsIni, HttpTimeouts{}},
-                           state_.Msg, state_.Dialog, state_.Scores.PlayerName};
-    ShowTopList(state_.Game.GameLevel, context, this);
+    if (!topList_)
+        topList_ = std::make_unique<TopListContext>(TopListContext{
+            ScoreUploadContext{DataFolder().toStdString(), state_.Random, clock_, state_.SettingsIni, HttpTimeouts{}},
+            state_.Msg, state_.Dialog, state_.Scores.PlayerName});
+    ShowTopList(state_.Game.GameLevel, *topList_, this);
 }
 
 void frmMain::imgLink_Click(int Index)

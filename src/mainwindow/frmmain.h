@@ -1,17 +1,19 @@
 #pragma once
 
-#include "controls/formloader.h"
+#include "controls/programforms.h"
 #include "base/clock.h"
-#include "game/turnhost.h"
 #include "mainwindow/eyes.h"
 #include "mainwindow/optionpanel.h"
 #include "mainwindow/programstate.h"
-#include "platform/form.h"
-#include "platform/label.h"
+#include "platform/ui/form.h"
+#include "platform/ui/label.h"
 #include "render/board.h"
+#include "render/painter.h"
 #include "services/modulemusic.h"
-#include "services/msgprotocol.h"
+#include "services/msgbox/msgprotocol.h"
 #include "services/music.h"
+#include "session/ports.h"
+#include "turn/turnport.h"
 
 #include <QString>
 
@@ -22,11 +24,13 @@ class ButtonEx;
 class FormTimer;
 class ImageControl;
 class Surface;
+struct TopListContext;
 
 // The main window: the board, the preview, the score, the options panel and the face, with the
 // hidden sheets the sprites are drawn from and the timers that drive every animation of a turn.
-// It shows the program's state, which main() owns, and plays the turns on it.
-class frmMain final : public Form, public TurnHost {
+// It shows the program's state, which main() owns, and plays the turns on it; its start-up, its
+// closing and the game over are the session's, which reaches the window through its ports.
+class frmMain final : public Form, public TurnPort, public SessionPort, public GameOverPort {
     Q_OBJECT
 public:
     frmMain(ProgramState& state, const Clock& clock, QWidget* parent = nullptr);
@@ -46,12 +50,8 @@ public:
     TurnState& Turn() { return state_.Turn; }
     const TopSummaries& Summaries() const { return state_.Scores.Summaries; }
     const BallSkin& Skin() const { return skin_; }
-    ModuleMusic Music;  // the effects player
-    bool AutoSave = false;
-    std::int16_t OptionLevel = 0;
-    // The panel's pending music and sound choices, set afresh each time it opens.
-    bool OptionMusic = false;
-    bool OptionSound = false;
+    // The background music and the effects, made with the window's controls.
+    MusicControl& Music() { return *music_; }
 
     // The controls of the window, as its design data makes them.
     ImageControl* imgTitle = nullptr;
@@ -86,19 +86,22 @@ public:
     FormTimer* timEye = nullptr;
     FormTimer* timMusic = nullptr;
 
-    // What the rules call on the window.
+    // What the rules and the turn call on the window: its timers, the board's enable and the
+    // waits here, the drawing forwarded to the painter.
     void StopTurnTimers() override;
     void ShowBestScore(std::int16_t best) override;
     void ClearScoreBox() override;
-    void DrawScore(std::int16_t score) override;
-    void DrawBoard() override;
-    void DrawNextBalls() override;
+    void PaintScore(std::int16_t score) override;
+    void PaintBoard() override;
+    void PaintNextBalls() override;
     void EnableBoard() override;
-    void GameOver() override;
+    void EndGame() override;
     void PaintCellTile(CellCode cell) override;
-    void DrawBallSprite(int x, int y, int row, int column) override;
-    void DrawStripFrame(TurnStrip strip, int x, int y, int frame) override;
-    void LoadDisappearStrip(CellValue v) override;
+    void PaintBallSprite(int x, int y, int row, int column) override;
+    void PaintStripFrame(AnimationStrip strip, int x, int y, int frame) override;
+    void LoadVanishStrip(CellValue v) override;
+    // The timer control that runs a turn timer.
+    FormTimer* TimerOf(TurnTimer timer) const;
     void SetTimerEnabled(TurnTimer timer, bool enabled) override;
     bool TimerEnabled(TurnTimer timer) const override;
     void SetTimerInterval(TurnTimer timer, int milliseconds) override;
@@ -107,6 +110,15 @@ public:
     void PlayEffect(const char* fileName) override;
     void ProcessPendingEvents() override;
     bool WaitForAnimations() override;
+
+    // What the session calls on the window (the board and the best score as above).
+    StartSettings ReadSettings(const std::filesystem::path& file) override;
+    void OpenSoundDevice() override;
+    void StartMusic() override;
+    void StopMusic() override;
+    std::string LoadBallSheet() override;
+    bool TellGameOver() override;
+    bool AskPlayerName(std::string& playerName) override;
 
     // Board input and the turn timers; each forwards to the flow of the turn.
     void picMain_MouseUp(Qt::MouseButton button, int x, int y);
@@ -136,21 +148,20 @@ private:
     void cmdHelp_Click();
     void cmdTopList_Click();
     void imgLink_Click(int Index);
-    OptionChoices Options() { return {OptionLevel, OptionMusic, OptionSound}; }
     void ShowOptionTicks();
     void StartNewGame();
     void SwitchMusic(bool on);
     void ShowHelpFailure();
-    void StopMusic();
-    FormTimer* TimerOf(TurnTimer timer) const;
-    MusicControl MusicControls() { return {state_.Sounds.BackgroundMusic, state_.Sounds.MusicTrack, *timMusic, Music}; }
 
     ProgramState& state_;
     const Clock& clock_;
     BallSkin skin_;
     FormControls controls_;
     std::unique_ptr<MainSurfaces> surfaces_;
-    bool closed_ = false;
+    std::unique_ptr<BoardPainter> painter_;
+    std::array<FormTimer*, TurnTimerCount> turnTimers_{};  // the timer controls, in TurnTimer order
+    std::unique_ptr<MusicControl> music_;
+    std::unique_ptr<TopListContext> topList_;  // what the high-score window works with, made once
     bool helpPending_ = false;  // the help page's opener has not answered yet
     // What the eyes were last placed for; a tick that sees the same face and pointer does nothing.
     EyePoint eyeFace_;

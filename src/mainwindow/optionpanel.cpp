@@ -11,18 +11,18 @@ OptionTicks TicksOf(const OptionChoices& choices)
     return ticks;
 }
 
-void OpenOptions(const OptionChoices& choices, bool backgroundMusic, bool sound)
+void OpenOptions(OptionChoices& choices, bool backgroundMusic, bool sound)
 {
     choices.OptionMusic = backgroundMusic;
     choices.OptionSound = sound;
 }
 
-void PickLevel(const OptionChoices& choices, int index)
+void PickLevel(OptionChoices& choices, int index)
 {
     if (index >= 0 && index <= 4) choices.OptionLevel = static_cast<std::int16_t>(index + 1);
 }
 
-void ToggleOption(const OptionChoices& choices, int index)
+void ToggleOption(OptionChoices& choices, int index)
 {
     if (index == 0) choices.OptionMusic = !choices.OptionMusic;
     else if (index == 1) choices.OptionSound = !choices.OptionSound;

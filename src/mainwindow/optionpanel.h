@@ -1,20 +1,14 @@
 #pragma once
 
 // The options panel's choices and ticks, and what applying them changes. Standard C++ only: the
-// main window shows the ticks and carries out an apply in the order given here.
+// main window shows the ticks and carries out an apply in the order given here. The choices
+// themselves are the program's (OptionChoices, in the session state).
+
+#include "session/sessionstate.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
-
-// The choices the panel holds until they are applied. OptionLevel lives for the whole run (set
-// from GameLevel at start-up, kept when the panel closes without applying); OptionMusic and
-// OptionSound start afresh from the settings in force every time the panel opens.
-struct OptionChoices {
-    std::int16_t& OptionLevel;
-    bool& OptionMusic;
-    bool& OptionSound;
-};
 
 // Which tick boxes show the tick: imgLevelSelect(i) for level i + 1, imgMusicSelect(0) for the
 // music and imgMusicSelect(1) for the sound effects.
@@ -27,13 +21,13 @@ struct OptionTicks {
 OptionTicks TicksOf(const OptionChoices& choices);
 
 // Opening the panel: music and sound start from the settings in force; the level is kept.
-void OpenOptions(const OptionChoices& choices, bool backgroundMusic, bool sound);
+void OpenOptions(OptionChoices& choices, bool backgroundMusic, bool sound);
 
 // A click on the tick of level index + 1 (index 0 to 4) picks that level; another index does nothing.
-void PickLevel(const OptionChoices& choices, int index);
+void PickLevel(OptionChoices& choices, int index);
 
 // A click on imgMusicSelect(0) turns the music choice over, on imgMusicSelect(1) the sound choice.
-void ToggleOption(const OptionChoices& choices, int index);
+void ToggleOption(OptionChoices& choices, int index);
 
 enum class MusicChange { None, Start, Stop };
 

@@ -1,8 +1,8 @@
 #include "render/board.h"
 
-#include "platform/color.h"
-#include "platform/programfolder.h"
-#include "platform/surface.h"
+#include "platform/ui/color.h"
+#include "platform/files/programfolder.h"
+#include "platform/ui/surface.h"
 #include "render/sprite.h"
 
 #include <charconv>
@@ -49,7 +49,7 @@ void DrawNextBalls(const MainSurfaces& surfaces, const GameState& game)
         const SheetCell c = CellOfValue(game.NextBalls[i]);
         if (c.row == 0) continue;
         DrawSprite(surfaces.picNext, static_cast<std::int16_t>((i - 1) * CellSize), 0, CellSize, CellSize,
-                   surfaces.picBall, c.row, c.column, CellSize, PreviewKey);
+                   surfaces.picBall, c.row, c.column, CellSize, SheetKeyColor);
     }
 }
 
@@ -65,7 +65,7 @@ void DrawScore(const MainSurfaces& surfaces, std::int16_t value)
     for (int k = 1; k <= length; ++k) {
         const int d = digits[k - 1] - '0';
         // the last digit always lands at x = 85; a fifth digit begins at x = 1
-        box.PaintPicture(strip, 22 + 21 * ((4 - length) + k - 1), 5, 21, 26, 21 * d, 0);
+        box.PaintPicture(strip, 22 + DigitWidth * ((4 - length) + k - 1), 5, DigitWidth, DigitHeight, DigitWidth * d, 0);
     }
 }
 
@@ -80,7 +80,7 @@ LoadResult LoadBallSkin(const MainSurfaces& surfaces, BallSkin& skin)
 
 QImage RestingStrip(const MainSurfaces& surfaces, CellValue v, std::uint32_t key)
 {
-    constexpr int Frames = 17;
+    constexpr int Frames = VanishFrames;
     QImage strip(Frames * CellSize, CellSize, QImage::Format_RGB32);
     strip.fill(RgbFromBgr(key));
     const SheetCell c = CellOfValue(v);

@@ -2,6 +2,7 @@
 
 #include "game/cell.h"
 #include "game/gamestate.h"
+#include "game/sheetlayout.h"
 
 #include <QImage>
 #include <QString>
@@ -11,10 +12,6 @@
 
 class Surface;
 
-// The key colour of the preview, and the background of the ball sheet and of every strip file:
-// red 128, green 128, blue 64.
-inline constexpr std::uint32_t PreviewKey = 0x408080;
-
 // The main window's surfaces that the board drawing uses; the main window owns them.
 struct MainSurfaces {
     Surface& picMain;           // the board, 324 x 324
@@ -22,15 +19,15 @@ struct MainSurfaces {
     Surface& picBall;           // the ball sheet, 216 x 396
     Surface& picBack;           // the two background tiles, 72 x 36
     Surface& picNoMove;         // the obstacle tile
-    Surface& picBomb;           // the explosion strip, 11 frames
-    Surface& picBallDisappear;  // the disappearing-row strip, 17 frames
+    Surface& picBomb;           // the explosion strip (AnimationStrip::Explosion)
+    Surface& picBallDisappear;  // the disappearing-row strip (AnimationStrip::Vanish)
     std::array<Surface*, 2> picScore;  // picScore[0] the score box, picScore[1] the digit strip
 };
 
 // The ball sheet in force: KeyColor is its pixel (0, 0), read when it is loaded; BallStyle is the
 // number in its file name.
 struct BallSkin {
-    std::uint32_t KeyColor = PreviewKey;
+    std::uint32_t KeyColor = SheetKeyColor;
     std::int16_t BallStyle = 1;
 };
 
@@ -46,7 +43,7 @@ void DrawBoardBackground(const MainSurfaces& surfaces, const GameState& game);
 // The whole board: background and every piece, keyed with skin.KeyColor.
 void DrawBoard(const MainSurfaces& surfaces, const GameState& game, const BallSkin& skin);
 
-// The next three balls on picNext, keyed with PreviewKey whatever the sheet's corner holds.
+// The next three balls on picNext, keyed with SheetKeyColor whatever the sheet's corner holds.
 void DrawNextBalls(const MainSurfaces& surfaces, const GameState& game);
 
 // A score as digit pictures, right-aligned in four digits of picScore[0], a fifth from x = 1.
@@ -64,6 +61,6 @@ struct LoadResult {
 // (0, 0) as skin.KeyColor. A missing or unreadable sheet leaves picBall and skin as they were.
 [[nodiscard]] LoadResult LoadBallSkin(const MainSurfaces& surfaces, BallSkin& skin);
 
-// A disappearing-row strip that shows the piece v whole in all 17 frames, on the key colour: what
+// A disappearing-row strip that shows the piece v whole in all its frames, on the key colour: what
 // a row is animated with when the strip file of its colour cannot be read.
 QImage RestingStrip(const MainSurfaces& surfaces, CellValue v, std::uint32_t key);

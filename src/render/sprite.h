@@ -10,6 +10,6 @@ class Surface;
 void DrawSprite(Surface& destination, std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
                 const Surface& source, std::int16_t row, std::int16_t column, std::int16_t cell, std::uint32_t key);
 
-// Frame `frame` (from 1) of a horizontal strip of 36-pixel frames, drawn like DrawSprite.
+// Frame `frame` (from 1) of a horizontal strip of CellSize frames, drawn like DrawSprite.
 void DrawStripFrame(Surface& destination, std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
                     const Surface& source, std::int16_t frame, std::uint32_t key);

@@ -43,20 +43,19 @@ std::string PackRecords(const TopList& records)
     return bytes;
 }
 
-RewriteOptions TopFileOptions(RewriteStep failAt)
+RewriteOptions TopFileOptions()
 {
     RewriteOptions options;
     options.ReadLimit = TopFileSize;
     options.ScratchStem = TopScratchFileName;
-    options.FailAt = failAt;
     return options;
 }
 
 }  // namespace
 
-bool WriteTopList(const std::filesystem::path& dataFolder, const TopList& records, RewriteStep failAt)
+bool WriteTopList(const std::filesystem::path& dataFolder, const TopList& records)
 {
-    return ReplaceFile(dataFolder / TopFileName, PackRecords(records), TopFileOptions(failAt));
+    return ReplaceFile(dataFolder / TopFileName, PackRecords(records), TopFileOptions());
 }
 
 TopList ReadTopList(const std::filesystem::path& dataFolder, Random& random, const Clock& clock)
@@ -74,12 +73,12 @@ TopList ReadTopList(const std::filesystem::path& dataFolder, Random& random, con
             if (old.State != FileState::Missing) return std::nullopt;
             return PackRecords(records);
         },
-        TopFileOptions(RewriteStep::None));
+        TopFileOptions());
     return records;
 }
 
 bool RewriteTopList(const std::filesystem::path& dataFolder, Random& random, const Clock& clock,
-                    const std::function<void(TopList&)>& change, RewriteStep failAt)
+                    const std::function<void(TopList&)>& change)
 {
     bool readable = true;
     const bool written = RewriteFile(
@@ -99,7 +98,7 @@ bool RewriteTopList(const std::filesystem::path& dataFolder, Random& random, con
                     bytes.replace(i * TopRecordSize, TopRecordSize, old.Bytes, i * TopRecordSize, TopRecordSize);
             return bytes;
         },
-        TopFileOptions(failAt));
+        TopFileOptions());
     return written && readable;
 }
 

@@ -37,9 +37,8 @@ TopList ReadTopList(const std::filesystem::path& dataFolder, Random& random, con
 
 // Replaces the file with the 48 records: the scratch copy is written whole, flushed to disk and
 // renamed over the file in one step. On any failure the old file stays as it was, no scratch copy
-// is left, and the result is false. failAt: tests only.
-bool WriteTopList(const std::filesystem::path& dataFolder, const TopList& records,
-                  RewriteStep failAt = RewriteStep::None);
+// is left, and the result is false.
+bool WriteTopList(const std::filesystem::path& dataFolder, const TopList& records);
 
 // The rewrite every change goes through: reads the 48 records as ReadTopList does, lets change
 // decide each of them (copy, change, replace, insert and drop), then writes them as WriteTopList
@@ -47,7 +46,7 @@ bool WriteTopList(const std::filesystem::path& dataFolder, const TopList& record
 // locked from the read to the rename, so rewrites by two copies of the game run one after the
 // other and neither is lost; change must therefore not read or write the file itself.
 bool RewriteTopList(const std::filesystem::path& dataFolder, Random& random, const Clock& clock,
-                    const std::function<void(TopList&)>& change, RewriteStep failAt = RewriteStep::None);
+                    const std::function<void(TopList&)>& change);
 
 // Removes scratch copies of the high-score file left by a writer that was killed.
 void RemoveTopListLeftovers(const std::filesystem::path& dataFolder);

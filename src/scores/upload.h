@@ -36,7 +36,7 @@ std::string BuildUploadUrl(std::string_view serverBase, std::int16_t level, cons
                            std::string_view address);
 
 // Sends one request; true when it completed (a reply arrived, whatever its status), false when it
-// could not (refused, no answer, unknown host).
+// could not (refused, no answer, unknown host, abandoned because the upload is ending).
 using UploadPost = std::function<bool(const std::string& url)>;
 // Draws the progress bar at a step (2 when the file is open, then 3 to 50, one per record).
 using UploadProgress = std::function<void(std::int16_t value)>;

@@ -1,15 +1,17 @@
 #include "services/modulemusic.h"
 
+#include "platform/modules/audioloader.h"
+
 void ModuleMusic::PlayWave(const QString& FileName, int16_t Wait) { EffectPlayer().Play(FileName, Wait != 0); }
 
-WavePlayer& ModuleMusic::EffectPlayer()
+WaveOutput& ModuleMusic::EffectPlayer()
 {
-    if (!effectPlayer_) effectPlayer_ = std::make_unique<WavePlayer>();
+    if (!effectPlayer_) effectPlayer_ = NewWaveOutput(LoadAudioModule());
     return *effectPlayer_;
 }
 
-MidiPlayer& ModuleMusic::MusicPlayer()
+MidiOutput& ModuleMusic::MusicPlayer()
 {
-    if (!musicPlayer_) musicPlayer_ = std::make_unique<MidiPlayer>();
+    if (!musicPlayer_) musicPlayer_ = NewMidiOutput(LoadAudioModule());
     return *musicPlayer_;
 }

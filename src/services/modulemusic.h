@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/midiplayer.h"
-#include "platform/waveplayer.h"
+#include "platform/audio/audiomodule.h"
 
 #include <QString>
 
@@ -18,16 +17,16 @@ struct ModuleMusic {
     // A sound still playing stops; a file that cannot be played sounds the default chime.
     void PlayWave(const QString& FileName, int16_t Wait);
 
-    // The effects player; the sound device opens with the first effect, so that a game played
-    // without sound never opens it.
-    WavePlayer& EffectPlayer();
+    // The effects player; the audio module is loaded and the sound device opens with the first
+    // effect, so that a game played without sound never loads either.
+    WaveOutput& EffectPlayer();
 
     // The background-music player, made when the music first starts: with the music off no track
-    // is ever loaded and the soundfont is never read.
-    MidiPlayer& MusicPlayer();
+    // is ever loaded and the soundfont is never read. Without the audio module both stay silent.
+    MidiOutput& MusicPlayer();
     bool HasMusicPlayer() const { return musicPlayer_ != nullptr; }
 
 private:
-    std::unique_ptr<WavePlayer> effectPlayer_;
-    std::unique_ptr<MidiPlayer> musicPlayer_;
+    std::unique_ptr<WaveOutput> effectPlayer_;
+    std::unique_ptr<MidiOutput> musicPlayer_;
 };

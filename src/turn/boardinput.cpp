@@ -1,43 +1,43 @@
 // The board release and the selected ball's jump.
 
 #include "game/rules.h"
-#include "game/turnhost.h"
 #include "turn/turnflow.h"
 #include "turn/turnmath.h"
+#include "turn/turnport.h"
 
 namespace {
 
 // The cell repaint: the cell's tile, then the sheet's (row, column) over it.
-void RepaintCell(TurnHost& host, CellCode cell, int row, int column)
+void RepaintCell(TurnPort& host, CellCode cell, int row, int column)
 {
     host.PaintCellTile(cell);
     const PixelPoint at = CellOrigin(cell);
-    host.DrawBallSprite(at.x, at.y, row, column);
+    host.PaintBallSprite(at.x, at.y, row, column);
 }
 
-void RepaintAtRest(const GameState& game, TurnHost& host, CellCode cell)
+void RepaintAtRest(const GameState& game, TurnPort& host, CellCode cell)
 {
-    RepaintCell(host, cell, MovingSpriteRow(game.Board[cell]), 1);
+    RepaintCell(host, cell, MovingSpriteRow(game.Board[cell]), RestColumn);
 }
 
 CellCode SelectedCellOf(const TurnState& turn) { return static_cast<CellCode>(turn.SelectedCell); }
 
-void StartMove(GameState& game, TurnState& turn, TurnHost& host)
+void StartMove(GameState& game, TurnState& turn, TurnPort& host)
 {
     host.DisableBoard();
-    host.SetTimerEnabled(TurnTimer::timBallJump, false);
+    host.SetTimerEnabled(TurnTimer::Jump, false);
     const CellCode source = SelectedCellOf(turn);
     game.Board[game.TargetCell] = game.Board[source];
     game.Board[source] = EmptyCell;
     turn.BallSelected = false;
     if (IsBomb(game.Board[game.TargetCell])) turn.BombMoved = true;
     turn.MoveStep = MoveStart;
-    host.SetTimerEnabled(TurnTimer::timMove, true);
+    host.SetTimerEnabled(TurnTimer::Move, true);
 }
 
 }  // namespace
 
-void ReleaseOnBoard(GameState& game, TurnState& turn, TurnHost& host, int button, int x, int y)
+void ReleaseOnBoard(GameState& game, TurnState& turn, TurnPort& host, int button, int x, int y)
 {
     if (button != LeftButton) return;
     game.CheckingDrops = false;
@@ -45,10 +45,10 @@ void ReleaseOnBoard(GameState& game, TurnState& turn, TurnHost& host, int button
     const CellValue v = cell != 0 ? game.Board[cell] : EmptyCell;
 
     // A locked ball or the obstacle drops the selection.
-    if (cell != 0 && (v == Obstacle || (v > 10 && v < 20))) {
+    if (cell != 0 && (v == Obstacle || IsLockedBall(v))) {
         if (turn.BallSelected) RepaintAtRest(game, host, SelectedCellOf(turn));
         turn.BallSelected = false;
-        host.SetTimerEnabled(TurnTimer::timBallJump, false);
+        host.SetTimerEnabled(TurnTimer::Jump, false);
         return;
     }
 
@@ -58,8 +58,8 @@ void ReleaseOnBoard(GameState& game, TurnState& turn, TurnHost& host, int button
         turn.BallSelected = true;
         turn.SelectedCell = cell;
         turn.JumpFrame = JumpStart;
-        host.SetTimerInterval(TurnTimer::timBallJump, 60);
-        host.SetTimerEnabled(TurnTimer::timBallJump, true);
+        host.SetTimerInterval(TurnTimer::Jump, 60);
+        host.SetTimerEnabled(TurnTimer::Jump, true);
         return;
     }
 
@@ -75,7 +75,7 @@ void ReleaseOnBoard(GameState& game, TurnState& turn, TurnHost& host, int button
     if (FindPath(game, SelectedCellOf(turn), game.TargetCell)) StartMove(game, turn, host);
 }
 
-void BallJumpTick(const GameState& game, TurnState& turn, TurnHost& host)
+void BallJumpTick(const GameState& game, TurnState& turn, TurnPort& host)
 {
     const CellCode cell = SelectedCellOf(turn);
     const JumpStep step = NextJump(turn.JumpFrame);

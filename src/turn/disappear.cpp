@@ -1,23 +1,21 @@
-// The explosion of a moved bomb and the disappearing rows, both on timDisappear.
+// The explosion of a moved bomb and the disappearing rows, both on the Disappear timer.
 
 #include "game/rules.h"
-#include "game/turnhost.h"
 #include "turn/turnflow.h"
 #include "turn/turnmath.h"
+#include "turn/turnport.h"
 
 namespace {
 
-constexpr std::int16_t ExplosionFrames = 11;
-constexpr std::int16_t RowFrames = 17;
 constexpr std::int16_t RowCountUpFrame = 14;
-constexpr std::int16_t RowLastTick = 18;
+constexpr std::int16_t RowLastTick = VanishFrames + 1;
 constexpr std::int16_t ExplosionSoundFrame = 5;
 
-void DrawFrame(TurnHost& host, TurnStrip strip, CellCode cell, int frame)
+void DrawFrame(TurnPort& host, AnimationStrip strip, CellCode cell, int frame)
 {
     host.PaintCellTile(cell);
     const PixelPoint at = CellOrigin(cell);
-    host.DrawStripFrame(strip, at.x, at.y, frame);
+    host.PaintStripFrame(strip, at.x, at.y, frame);
 }
 
 int BombTargetCount(const GameState& game) { return game.BombTargets[BombCountSlot]; }
@@ -37,59 +35,59 @@ void ForEachRowCell(const GameState& game, Visit visit)
     visit(game.TargetCell);
 }
 
-void ExplosionTick(GameState& game, TurnState& turn, TurnHost& host)
+void ExplosionTick(GameState& game, TurnState& turn, TurnPort& host)
 {
     const int frame = turn.AnimFrame;
     const int n = BombTargetCount(game);
-    for (int i = 1; i <= n; ++i) DrawFrame(host, TurnStrip::picBomb, BombTarget(game, i), frame);
-    DrawFrame(host, TurnStrip::picBomb, game.TargetCell, frame);
+    for (int i = 1; i <= n; ++i) DrawFrame(host, AnimationStrip::Explosion, BombTarget(game, i), frame);
+    DrawFrame(host, AnimationStrip::Explosion, game.TargetCell, frame);
     if (frame == ExplosionSoundFrame && host.SoundOn()) host.PlayEffect("4.wav");
     if (frame != ExplosionFrames) return;
-    // Frame 11 is replaced in the same tick: the cells are cleared and the board comes back.
+    // The last frame is replaced in the same tick: the cells are cleared and the board comes back.
     for (int i = 1; i <= n; ++i) host.PaintCellTile(BombTarget(game, i));
     host.PaintCellTile(game.TargetCell);
     ExplodeBomb(game);
     turn.BombMoved = false;
-    host.SetTimerEnabled(TurnTimer::timDisappear, false);
+    host.SetTimerEnabled(TurnTimer::Disappear, false);
     host.EnableBoard();
 }
 
-void RowTick(GameState& game, TurnState& turn, TurnHost& host)
+void RowTick(GameState& game, TurnState& turn, TurnPort& host)
 {
     const int frame = turn.AnimFrame;
-    if (frame <= RowFrames)
-        ForEachRowCell(game, [&](CellCode cell) { DrawFrame(host, TurnStrip::picBallDisappear, cell, frame); });
+    if (frame <= VanishFrames)
+        ForEachRowCell(game, [&](CellCode cell) { DrawFrame(host, AnimationStrip::Vanish, cell, frame); });
     if (frame == RowCountUpFrame) {
         turn.ShownScore = game.LastScore;
-        host.SetTimerEnabled(TurnTimer::timScore, true);
+        host.SetTimerEnabled(TurnTimer::Score, true);
         if (host.SoundOn()) host.PlayEffect("5.wav");
     }
     if (frame == RowLastTick) {
         // No frame at this tick: the cells are cleared; the count-up gives the board back.
         ForEachRowCell(game, [&](CellCode cell) { host.PaintCellTile(cell); });
         RemoveLines(game);
-        host.SetTimerEnabled(TurnTimer::timDisappear, false);
+        host.SetTimerEnabled(TurnTimer::Disappear, false);
     }
 }
 
 }  // namespace
 
-void StartExplosion(TurnState& turn, TurnHost& host)
+void StartExplosion(TurnState& turn, TurnPort& host)
 {
     turn.AnimFrame = 0;
-    host.SetTimerInterval(TurnTimer::timDisappear, 50);
-    host.SetTimerEnabled(TurnTimer::timDisappear, true);
+    host.SetTimerInterval(TurnTimer::Disappear, 50);
+    host.SetTimerEnabled(TurnTimer::Disappear, true);
 }
 
-void StartRowDisappear(TurnState& turn, TurnHost& host, CellValue strip)
+void StartRowDisappear(TurnState& turn, TurnPort& host, CellValue strip)
 {
     turn.AnimFrame = 0;
-    host.SetTimerInterval(TurnTimer::timDisappear, 25);
-    host.LoadDisappearStrip(strip);
-    host.SetTimerEnabled(TurnTimer::timDisappear, true);
+    host.SetTimerInterval(TurnTimer::Disappear, 25);
+    host.LoadVanishStrip(strip);
+    host.SetTimerEnabled(TurnTimer::Disappear, true);
 }
 
-void DisappearTick(GameState& game, TurnState& turn, TurnHost& host)
+void DisappearTick(GameState& game, TurnState& turn, TurnPort& host)
 {
     turn.AnimFrame = static_cast<std::int16_t>(turn.AnimFrame + 1);
     if (turn.BombMoved) ExplosionTick(game, turn, host);

@@ -2,53 +2,53 @@
 
 #include "base/random.h"
 #include "game/rules.h"
-#include "game/turnhost.h"
 #include "turn/turnflow.h"
 #include "turn/turnmath.h"
+#include "turn/turnport.h"
 
 #include <algorithm>
 #include <limits>
 
-void NewThreeTick(GameState& game, TurnState& turn, Random& random, TurnHost& host)
+void NewThreeTick(GameState& game, TurnState& turn, Random& random, TurnPort& host)
 {
     const int n = turn.DropIndex;
     if (n < 1 || n > 3) {  // only a drop started by the move's end sets it
-        host.SetTimerEnabled(TurnTimer::timNewThree, false);
+        host.SetTimerEnabled(TurnTimer::NewThree, false);
         return;
     }
     // The cell was empty, so its tile already shows: the ball goes straight over it.
     const CellCode cell = game.DroppedCells[static_cast<std::size_t>(n)];
     const SheetCell sprite = CellOfValue(game.NextBalls[static_cast<std::size_t>(n)]);
     const PixelPoint at = CellOrigin(cell);
-    if (sprite.row != 0) host.DrawBallSprite(at.x, at.y, sprite.row, sprite.column);
+    if (sprite.row != 0) host.PaintBallSprite(at.x, at.y, sprite.row, sprite.column);
     turn.DropIndex = static_cast<std::int16_t>(n + 1);
     if (turn.DropIndex <= 3) return;
 
-    host.SetTimerEnabled(TurnTimer::timNewThree, false);
+    host.SetTimerEnabled(TurnTimer::NewThree, false);
     if (!CheckDroppedBalls(game, turn, host)) return;  // the program is closing, or a new game began
     if (game.FreeCells <= 0) {
-        host.GameOver();
+        host.EndGame();
         return;
     }
     PickNextBalls(game, random);
-    host.DrawNextBalls();
+    host.PaintNextBalls();
     host.ProcessPendingEvents();
 }
 
-void ScoreTick(const GameState& game, TurnState& turn, TurnHost& host)
+void ScoreTick(const GameState& game, TurnState& turn, TurnPort& host)
 {
     // Counted in a wider integer: at 32767 the step past the score must not wrap round.
     const int shown = turn.ShownScore + 1;
     turn.ShownScore = static_cast<std::int16_t>(std::min<int>(shown, std::numeric_limits<std::int16_t>::max()));
     if (shown <= game.Score) {
-        host.DrawScore(turn.ShownScore);
+        host.PaintScore(turn.ShownScore);
         return;
     }
-    host.SetTimerEnabled(TurnTimer::timScore, false);
+    host.SetTimerEnabled(TurnTimer::Score, false);
     if (!game.CheckingDrops) host.EnableBoard();
 }
 
-bool CheckDroppedBalls(GameState& game, TurnState& turn, TurnHost& host)
+bool CheckDroppedBalls(GameState& game, TurnState& turn, TurnPort& host)
 {
     game.CheckingDrops = true;
     const std::uint32_t gameNumber = turn.GameNumber;

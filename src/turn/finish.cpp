@@ -1,13 +1,15 @@
 // The rest of a turn in flight, played on the model alone when the program closes mid-turn.
 
 #include "game/rules.h"
-#include "game/turnhost.h"
 #include "turn/turnflow.h"
+#include "turn/turnport.h"
 
 namespace {
 
-constexpr std::int16_t ExplosionLastFrame = 11;
-constexpr std::int16_t RowLastTick = 18;
+// The tick of the Disappear timer that clears the cells: the explosion's last frame, the one
+// after the disappearing row's last frame.
+constexpr std::int16_t ExplosionLastFrame = ExplosionFrames;
+constexpr std::int16_t RowLastTick = VanishFrames + 1;
 
 // The rows of the three dropped cells, scored and removed one after the other, then the game over
 // on a full board or the next three balls. A cell already tested holds no row any more: its row
@@ -30,7 +32,7 @@ void FinishDropCheck(GameState& game, Random& random)
 }
 
 // The end of the move: the explosion, the row, or the drop of the next three and their rows.
-void FinishMoveAtRest(GameState& game, TurnState& turn, Random& random, TurnHost& host)
+void FinishMoveAtRest(GameState& game, TurnState& turn, Random& random, TurnPort& host)
 {
     if (turn.BombMoved) {
         CollectBombTargets(game);
@@ -54,14 +56,14 @@ void FinishMoveAtRest(GameState& game, TurnState& turn, Random& random, TurnHost
 
 }  // namespace
 
-void FinishTurnAtRest(GameState& game, TurnState& turn, Random& random, TurnHost& host)
+void FinishTurnAtRest(GameState& game, TurnState& turn, Random& random, TurnPort& host)
 {
     if (game.IsGameOver) return;
-    if (host.TimerEnabled(TurnTimer::timMove)) {
+    if (host.TimerEnabled(TurnTimer::Move)) {
         FinishMoveAtRest(game, turn, random, host);
         return;
     }
-    if (host.TimerEnabled(TurnTimer::timDisappear)) {
+    if (host.TimerEnabled(TurnTimer::Disappear)) {
         if (turn.BombMoved) {
             // The targets were collected when the explosion began; its last frame clears them.
             if (turn.AnimFrame < ExplosionLastFrame) ExplodeBomb(game);
@@ -72,5 +74,5 @@ void FinishTurnAtRest(GameState& game, TurnState& turn, Random& random, TurnHost
         if (turn.AnimFrame < RowLastTick) RemoveLines(game);
     }
     // The dropped balls lie on the board from the drop's start; the check may be under way.
-    if (host.TimerEnabled(TurnTimer::timNewThree) || game.CheckingDrops) FinishDropCheck(game, random);
+    if (host.TimerEnabled(TurnTimer::NewThree) || game.CheckingDrops) FinishDropCheck(game, random);
 }

@@ -1,15 +1,15 @@
 // The move animation along the path and the dispatch at its end.
 
 #include "game/rules.h"
-#include "game/turnhost.h"
 #include "turn/turnflow.h"
 #include "turn/turnmath.h"
+#include "turn/turnport.h"
 
 namespace {
 
-void FinishMove(GameState& game, TurnState& turn, Random& random, TurnHost& host)
+void FinishMove(GameState& game, TurnState& turn, Random& random, TurnPort& host)
 {
-    host.SetTimerEnabled(TurnTimer::timMove, false);
+    host.SetTimerEnabled(TurnTimer::Move, false);
     if (turn.BombMoved) {
         // A bomb never makes a row: it explodes.
         CollectBombTargets(game);
@@ -25,13 +25,13 @@ void FinishMove(GameState& game, TurnState& turn, Random& random, TurnHost& host
     DropNextBalls(game, random, host);
     if (game.IsGameOver) return;
     turn.DropIndex = 1;
-    host.SetTimerEnabled(TurnTimer::timNewThree, true);
+    host.SetTimerEnabled(TurnTimer::NewThree, true);
     if (host.SoundOn()) host.PlayEffect("2.wav");
 }
 
 }  // namespace
 
-void MoveTick(GameState& game, TurnState& turn, Random& random, TurnHost& host)
+void MoveTick(GameState& game, TurnState& turn, Random& random, TurnPort& host)
 {
     const int s = turn.MoveStep;
     const int length = game.PathLength;
@@ -49,7 +49,7 @@ void MoveTick(GameState& game, TurnState& turn, Random& random, TurnHost& host)
         host.PaintCellTile(a);
         host.PaintCellTile(b);
         const PixelPoint at = BallPixelBetween(a, b, s % 5);
-        host.DrawBallSprite(at.x, at.y, row, 1);
+        host.PaintBallSprite(at.x, at.y, row, RestColumn);
     } else {
         // On a cell; the first tick draws over the last jump frame left on the source.
         const CellCode c = game.PathCells[static_cast<std::size_t>(k)];
@@ -58,7 +58,7 @@ void MoveTick(GameState& game, TurnState& turn, Random& random, TurnHost& host)
             host.PaintCellTile(c);
         }
         const PixelPoint at = CellOrigin(c);
-        host.DrawBallSprite(at.x, at.y, row, 1);
+        host.PaintBallSprite(at.x, at.y, row, RestColumn);
     }
     turn.MoveStep = NextMoveStep(turn.MoveStep);
 }

@@ -4,11 +4,9 @@
 // position of a ball between two cells, and the sprite cell of a piece.
 
 #include "game/cell.h"
+#include "game/sheetlayout.h"
 
 #include <cstdint>
-
-// The mouse button of a board release that the board takes: the left one.
-inline constexpr int LeftButton = 1;
 
 // The jump starts at 12 on a selection; the units digit is the sprite column drawn next.
 inline constexpr std::uint8_t JumpStart = 12;

@@ -86,12 +86,7 @@ bool WaitForWindow(const QString& display, const char* title)
         if (children) XFree(children);
         return found;
     };
-    const QDeadlineTimer deadline(20000);
-    while (!viewable()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(50);
-    }
-    return true;
+    return QTest::qWaitFor(viewable, 20000);
 }
 
 // The game of `folder` on `display`, with the environment's QT_QPA_PLATFORM and anything in `set`.

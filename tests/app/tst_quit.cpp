@@ -5,7 +5,7 @@
 #include "boardprint.h"
 #include "gamefolder.h"
 #include "game/savedgame.h"
-#include "platform/displaycheck.h"
+#include "platform/ui/displaycheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +31,14 @@ SavedGame TwentyBalls()
     saved.Score = 140;
     saved.PlaySeconds = 100;
     return saved;
+}
+
+// Whether the program's main thread sleeps in poll(): its event loop is waiting, with nothing
+// left to do, for the next event.
+bool WaitsInItsEventLoop(const QProcess& program)
+{
+    QFile wchan(QStringLiteral("/proc/%1/wchan").arg(program.processId()));
+    return wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("poll");
 }
 
 }  // namespace
@@ -78,6 +86,8 @@ void QuitTest::QuitSignalSavesTheGame()
     QVERIFY(game.waitForStarted(10000));
     // The high-score file is made at start-up, once the quit signals are routed into the event loop.
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.Path("data/toplist.txt")), 20000);
+    // Two seconds of play on the game's own clock: the running time is what is saved, and no
+    // event of the program marks it, so this wait stays in real time.
     QTest::qWait(2200);
     QCOMPARE(::kill(static_cast<pid_t>(game.processId()), signalNumber), 0);
 
@@ -168,7 +178,8 @@ void QuitTest::QuitSignalEndsTheMissingPictureNotice()
     QVERIFY(game.waitForStarted(10000));
     QByteArray said;
     QTRY_VERIFY_WITH_TIMEOUT((said += game.readAllStandardError()).contains("mainball1.bmp is missing"), 20000);
-    QTest::qWait(500);  // the box is up
+    // The box is up: after the line, the program's next wait for events is the box's own.
+    QTRY_VERIFY_WITH_TIMEOUT(WaitsInItsEventLoop(game), 20000);
     QCOMPARE(::kill(static_cast<pid_t>(game.processId()), SIGTERM), 0);
     QVERIFY2(game.waitForFinished(10000), "the notice stayed up after the signal");
     QCOMPARE(game.exitStatus(), QProcess::NormalExit);

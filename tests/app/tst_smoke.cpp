@@ -4,8 +4,8 @@
 // (xdotool), and the saved game written at the close shows the row gone and its points added.
 // Every wait is on a condition, never on a fixed time, so a loaded machine only makes it slower.
 
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -83,12 +83,15 @@ bool CopyTree(const QString& from, const QString& to)
     return true;
 }
 
-// The game in a folder of its own: the executable, its pictures and sounds and an empty data
-// folder, so that nothing left in the build's runtime folder changes what the game starts with.
+// The game in a folder of its own: the executable and its modules, its pictures and sounds and an
+// empty data folder, so that nothing left in the build's runtime folder changes what the game
+// starts with.
 bool MakeProgramFolder(const QTemporaryDir& folder)
 {
     const QString runtime = QFileInfo(QStringLiteral(VANTORIX_EXECUTABLE)).path();
     return folder.isValid() && QFile::copy(QStringLiteral(VANTORIX_EXECUTABLE), folder.filePath("vantorix")) &&
+           QFile::copy(runtime + "/vantorix-audio.so", folder.filePath("vantorix-audio.so")) &&
+           QFile::copy(runtime + "/vantorix-net.so", folder.filePath("vantorix-net.so")) &&
            CopyTree(runtime + "/Image", folder.filePath("Image")) &&
            CopyTree(runtime + "/Sounds", folder.filePath("Sounds")) && QDir().mkpath(folder.filePath("data"));
 }
@@ -210,22 +213,18 @@ void SmokeTest::PlaysARowThroughThePointer()
     };
     // Clicks the ball at (x, y) until the board takes the click, which shows as the ball's jump;
     // false when it has not jumped within `ms`.
-    const auto jumpsOnClick = [&](int x, int y, qint64 ms) {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < ms) {
-            const QByteArray before = cell(x, y);
-            if (before.isEmpty() || !click(x, y)) {
-                QTest::qWait(50);
-                continue;
-            }
-            // The first jump frame comes 60 ms after a click that was taken.
-            const qint64 clicked = waited.elapsed();
-            while (waited.elapsed() - clicked < 500) {
-                QTest::qWait(20);
-                const QByteArray now = cell(x, y);
-                if (!now.isEmpty() && now != before) return true;
-            }
+    const auto jumpsOnClick = [&](int x, int y, int ms) {
+        const QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            QByteArray before;
+            if (!QTest::qWaitFor([&] { return !(before = cell(x, y)).isEmpty(); }, 1000) || !click(x, y)) continue;
+            // The first jump frame comes 60 ms after a click that was taken; a click not taken
+            // within half a second is sent again.
+            if (QTest::qWaitFor([&] {
+                    const QByteArray now = cell(x, y);
+                    return !now.isEmpty() && now != before;
+                }, 500))
+                return true;
         }
         return false;
     };

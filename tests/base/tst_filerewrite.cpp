@@ -5,7 +5,7 @@
 #include "base/filerewrite.h"
 #include "base/random.h"
 #include "game/savedgame.h"
-#include "platform/profile.h"
+#include "platform/files/profile.h"
 #include "scores/topfile.h"
 
 #include <QCoreApplication>
@@ -77,6 +77,7 @@ private slots:
     void ConcurrentRewritesLoseNothing();
     void LeftoversRemovedOnlyWhenOurs();
     void FullDisk();
+    void FaultHoldsForItsScope();
     void FullDiskInsideNamespace();
 
 private:
@@ -208,6 +209,28 @@ void FileRewriteTest::FullDiskInsideNamespace()
     QVERIFY(WriteProfileString(ini, "Settings", "Sound", "True"));
     QCOMPARE(ReadProfileString(ini, "Settings", "Sound", 255), QStringLiteral("True"));
     QVERIFY(::umount(data.c_str()) == 0);
+}
+
+void FileRewriteTest::FaultHoldsForItsScope()
+{
+    QTemporaryDir dir;
+    const fs::path file = fs::path(dir.path().toStdString()) / "f";
+    QCOMPARE(RewriteFault::Current(), RewriteStep::None);
+    {
+        const RewriteFault outer(RewriteStep::Rename);
+        QVERIFY(!ReplaceFile(file, "one"));
+        {
+            const RewriteFault inner(RewriteStep::Write);
+            QCOMPARE(RewriteFault::Current(), RewriteStep::Write);
+            QVERIFY(!ReplaceFile(file, "two"));
+        }
+        QCOMPARE(RewriteFault::Current(), RewriteStep::Rename);
+        QVERIFY(!fs::exists(file));
+        QCOMPARE(NamesIn(file.parent_path()), QStringList());  // no scratch copy left behind
+    }
+    QCOMPARE(RewriteFault::Current(), RewriteStep::None);
+    QVERIFY(ReplaceFile(file, "three"));
+    QCOMPARE(ReadBytes(file), QByteArray("three"));
 }
 
 int main(int argc, char* argv[])

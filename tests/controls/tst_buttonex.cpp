@@ -1,11 +1,12 @@
 #include "controls/buttonex.h"
-#include "controls/formloader.h"
-#include "platform/form.h"
-#include "platform/color.h"
-#include "platform/programfolder.h"
+#include "controls/programforms.h"
+#include "platform/ui/form.h"
+#include "platform/ui/color.h"
+#include "platform/files/programfolder.h"
 #include "render/pictures.h"
 
 #include "modaldriver.h"
+#include "settle.h"
 
 #include <QCursor>
 #include <QDialog>
@@ -624,7 +625,9 @@ void ButtonExTest::RightEdgeCountsAsInside()
     MoveTo(QPoint(w, 5));
     QCOMPARE(moves.count(), 2);
     QCOMPARE(moves.last().at(2).toFloat(), float(w * 15));
-    QTest::qWait(50);  // the poll sees the pointer at x = W as inside
+    // The move told: x = W is inside, and no poll ticks to find otherwise once the move has run.
+    QVERIFY(!button->IsLeavePollTicking());
+    QVERIFY(WaitUntilIdle());
     QCOMPARE(exits.count(), 0);
     MoveTo(QPoint(w + 1, 5));
     QCOMPARE(moves.count(), 2);

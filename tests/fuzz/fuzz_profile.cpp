@@ -2,7 +2,7 @@
 // is kept. The input is three lengths, the section, the key and the value, then the file.
 
 #include "fuzzcheck.h"
-#include "platform/profile.h"
+#include "platform/files/profile.h"
 
 #include <QByteArrayList>
 #include <QFile>

@@ -1,10 +1,11 @@
 #include "base/random.h"
 #include "boardfixture.h"
 #include "boardprint.h"
-#include "fakes.h"
+#include "fixedclock.h"
 #include "game/newgame.h"
 #include "game/savedgame.h"
 #include "rewritesteps.h"
+#include "simulatedhost.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +40,24 @@ SavedGame TwentyBalls()
     return saved;
 }
 
+// A game on a level, started through the stand-in for the window, which logs what the start asks of it.
+struct Start {
+    Start(const Clock& gameClock, std::uint64_t seed, std::int16_t level) : clock(gameClock), random(gameClock, seed)
+    {
+        game.GameLevel = level;
+    }
+    void Begin(StartMode mode, std::int16_t bestScore = 0, const std::filesystem::path& savedGame = {})
+    {
+        StartGame(game, turn, random, clock, host, mode, bestScore, savedGame);
+    }
+
+    const Clock& clock;
+    GameState game;
+    TurnState turn;
+    Random random;
+    SimulatedHost host{game, turn, random};
+};
+
 // Lengths in the table of unreadable saves that stand for something other than a regular file.
 constexpr int FolderFile = -2;
 constexpr int PipeFile = -3;
@@ -62,16 +81,8 @@ private slots:
     void FailedSaveKeepsOldFile();
 
 private:
-    // Starts a game in resume mode from `file` on `level`; the host records the window's calls.
-    GameState Resume(const std::filesystem::path& file, std::int16_t level, RecordingHost& host)
-    {
-        Random random(clock_, 5);
-        GameState game;
-        game.GameLevel = level;
-        TurnState turn;
-        StartGame(game, turn, random, clock_, host, StartMode::Resume, 0, file);
-        return game;
-    }
+    // Starts a game in resume mode from `file` on `level`.
+    void Resume(Start& start, const std::filesystem::path& file) { start.Begin(StartMode::Resume, 0, file); }
 
     FixedClock clock_{46000.25};
     QTemporaryDir dir_;
@@ -79,14 +90,11 @@ private:
 
 void NewGameTest::NewGameOnLevelOne()
 {
-    Random random(clock_, 3);
-    RecordingHost host;
-    GameState game;
-    game.GameLevel = 1;
+    Start start(clock_, 3, 1);
+    GameState& game = start.game;
     game.IsGameOver = true;
     game.Score = 500;
-    TurnState turn;
-    StartGame(game, turn, random, clock_, host, StartMode::NewGame, 321);
+    start.Begin(StartMode::NewGame, 321);
 
     QCOMPARE(int(game.Score), 0);
     QCOMPARE(int(game.FreeCells), 78);
@@ -94,23 +102,19 @@ void NewGameTest::NewGameOnLevelOne()
     QVERIFY(!game.IsGameOver);
     QCOMPARE(game.StartTime, clock_.Now());
     for (std::size_t i = 1; i <= 3; ++i) QVERIFY(game.NextBalls[i] >= 1 && game.NextBalls[i] <= 7);
-    const std::vector<std::string> expected{"StopTurnTimers", "ShowBestScore 321", "ClearScoreBox", "DrawScore 0",
-                                            "DrawBoard",      "DrawNextBalls",     "EnableBoard"};
-    QCOMPARE(host.calls, expected);
+    const std::vector<std::string> expected{"stop timers", "best 321", "clear score", "score 0",
+                                            "board",       "next",     "enable"};
+    QCOMPARE(start.host.Log, expected);
 }
 
 void NewGameTest::NewGameAbandonsTheTurn()
 {
-    Random random(clock_, 4);
-    RecordingHost host;
-    GameState game;
-    game.GameLevel = 2;
-    TurnState turn;
-    turn.BallSelected = true;
-    turn.BombMoved = true;  // a bomb was on its way when the new game started
-    StartGame(game, turn, random, clock_, host, StartMode::NewGame, 0);
-    QVERIFY(!turn.BallSelected);
-    QVERIFY(!turn.BombMoved);
+    Start start(clock_, 4, 2);
+    start.turn.BallSelected = true;
+    start.turn.BombMoved = true;  // a bomb was on its way when the new game started
+    start.Begin(StartMode::NewGame);
+    QVERIFY(!start.turn.BallSelected);
+    QVERIFY(!start.turn.BombMoved);
 }
 
 void NewGameTest::ResumesSavedGame_data()
@@ -129,16 +133,17 @@ void NewGameTest::ResumesSavedGame()
     const std::filesystem::path file = dir_.filePath("s.sav").toStdString();
     WriteBytes(file, SavedBytes(saved));
 
-    RecordingHost host;
-    const GameState game = Resume(file, 3, host);
+    Start start(clock_, 5, 3);
+    Resume(start, file);
+    const GameState& game = start.game;
 
     QCOMPARE(game.Board, saved.Board);
     QCOMPARE(int(game.Score), 140);
     QCOMPARE(int(game.FreeCells), 61);
     QCOMPARE(SecondsBetween(game.StartTime, clock_.Now()), seconds);
     QVERIFY(!game.IsGameOver);
-    QCOMPARE(host.calls[3], std::string("DrawScore 140"));
-    QCOMPARE(host.calls.back(), std::string("EnableBoard"));
+    QCOMPARE(start.host.Log.at(3), std::string("score 140"));
+    QCOMPARE(start.host.Log.back(), std::string("enable"));
     QVERIFY(std::filesystem::exists(file));  // stays until the next closing
 }
 
@@ -172,8 +177,9 @@ void NewGameTest::UnreadableSaveStartsNewGame()
         bytes.resize(static_cast<std::size_t>(length));
         WriteBytes(file, bytes);
     }
-    RecordingHost host;
-    const GameState game = Resume(file, 1, host);
+    Start start(clock_, 5, 1);
+    Resume(start, file);
+    const GameState& game = start.game;
     QCOMPARE(int(game.Score), 0);
     QCOMPARE(int(game.FreeCells), 78);
     QCOMPARE(game.Board.CountEmpty(), 78);
@@ -187,8 +193,9 @@ void NewGameTest::NegativeSecondsKeepTheGame()
     saved.PlaySeconds = -300;
     const std::filesystem::path file = dir_.filePath("back.sav").toStdString();
     WriteBytes(file, SavedBytes(saved));
-    RecordingHost host;
-    const GameState game = Resume(file, 1, host);
+    Start start(clock_, 5, 1);
+    Resume(start, file);
+    const GameState& game = start.game;
     QCOMPARE(game.Board, saved.Board);
     QCOMPARE(int(game.Score), 140);
     QCOMPARE(game.StartTime, clock_.Now());
@@ -258,7 +265,10 @@ void NewGameTest::FailedSaveKeepsOldFile()
 
     SavedGame next = TwentyBalls();
     next.Score = 999;
-    QVERIFY(!WriteSavedGame(file, next, step));
+    {
+        const RewriteFault fault(step);
+        QVERIFY(!WriteSavedGame(file, next));
+    }
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     QCOMPARE(after, old);

@@ -1,6 +1,7 @@
 #include "boardfixture.h"
 #include "boardprint.h"
-#include "fakes.h"
+#include "fixedclock.h"
+#include "simulatedhost.h"
 #include "base/random.h"
 #include "game/rules.h"
 
@@ -141,11 +142,12 @@ void NextBallsTest::DropFillsExactlyThreeFreeCells()
 {
     FixedClock clock;
     Random random(clock, 7);
-    RecordingHost host;
     GameState game = BoardFrom(ThreeFreeCells);
+    TurnState turn;
+    SimulatedHost host(game, turn, random);
     game.NextBalls = {0, 4, 14, 20};
     DropNextBalls(game, random, host);
-    QCOMPARE(host.gameOverCalls, 0);
+    QCOMPARE(host.GameOverCalls, 0);
     QCOMPARE(int(game.FreeCells), 0);
     QCOMPARE(game.Board.CountEmpty(), 0);
     for (std::size_t i = 1; i <= 3; ++i) QCOMPARE(game.Board[game.DroppedCells[i]], game.NextBalls[i]);
@@ -157,14 +159,15 @@ void NextBallsTest::DropOntoTwoFreeCellsEndsTheGame()
 {
     FixedClock clock;
     Random random(clock, 7);
-    RecordingHost host;
     GameState game = BoardFrom(ThreeFreeCells);
+    TurnState turn;
+    SimulatedHost host(game, turn, random);
     game.Board(7, 6) = 6;
     game.FreeCells = 2;
     game.DroppedCells = {0, 11, 12, 13};
     const GameState before = game;
     DropNextBalls(game, random, host);
-    QCOMPARE(host.gameOverCalls, 1);
+    QCOMPARE(host.GameOverCalls, 1);
     QCOMPARE(game.Board, before.Board);
     QCOMPARE(game.DroppedCells, before.DroppedCells);
     QCOMPARE(int(game.FreeCells), 2);
@@ -174,9 +177,11 @@ void NextBallsTest::DropLandsOnEmptyCellsOnly()
 {
     FixedClock clock;
     Random random(clock, 99);
-    RecordingHost host;
+    GameState game;
+    TurnState turn;
+    SimulatedHost host(game, turn, random);
     for (int round = 0; round < 200; ++round) {
-        GameState game = BoardFrom(std::string(81, '.'));
+        game = BoardFrom(std::string(81, '.'));
         game.NextBalls = {0, 1, 2, 3};
         while (game.FreeCells >= 3) {
             const BoardGrid before = game.Board;
@@ -185,7 +190,7 @@ void NextBallsTest::DropLandsOnEmptyCellsOnly()
             QCOMPARE(int(game.FreeCells), game.Board.CountEmpty());
         }
     }
-    QCOMPARE(host.gameOverCalls, 0);
+    QCOMPARE(host.GameOverCalls, 0);
 }
 
 QTEST_APPLESS_MAIN(NextBallsTest)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/savedgame.h"
-#include "platform/programfolder.h"
+#include "platform/files/programfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,12 +9,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// A program folder of its own for each test, with the ball sheet the build made.
+// A program folder of its own for each test, with the ball sheet the build made; the audio module
+// is the one the build laid beside the game.
 class ProgramFolderFixture {
 public:
     explicit ProgramFolderFixture(bool withSheet = true)
     {
         SetProgramFolder(dir_.path());
+        SetModuleFolder(qEnvironmentVariable("VANTORIX_RUNTIME_DIR"));
         if (withSheet) CopyRuntime("Image/mainball1.bmp");
     }
 

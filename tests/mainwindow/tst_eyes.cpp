@@ -3,13 +3,13 @@
 #include "mainwindow/programstate.h"
 #include "fixedclock.h"
 #include "modaldriver.h"
-#include "platform/formtimer.h"
-#include "platform/imagecontrol.h"
-#include "platform/programfolder.h"
-#include "platform/surface.h"
+#include "platform/ui/formtimer.h"
+#include "platform/ui/imagecontrol.h"
+#include "platform/files/programfolder.h"
+#include "platform/ui/surface.h"
 #include "render/pictures.h"
 #include "controls/buttonex.h"
-#include "services/frmmsg.h"
+#include "services/msgbox/frmmsg.h"
 
 #include <QCursor>
 #include <QSignalSpy>

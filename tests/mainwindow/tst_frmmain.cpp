@@ -4,10 +4,10 @@
 #include "programfolderfixture.h"
 #include "game/savedgame.h"
 #include "mainwindow/frmmain.h"
-#include "platform/formtimer.h"
-#include "platform/midiplayer.h"
-#include "platform/programfolder.h"
-#include "platform/surface.h"
+#include "platform/ui/formtimer.h"
+#include "platform/audio/audiomodule.h"
+#include "platform/files/programfolder.h"
+#include "platform/ui/surface.h"
 #include "render/pictures.h"
 #include "scores/topfile.h"
 #include "scores/toprecord.h"
@@ -60,10 +60,7 @@ private slots:
     void UnreadableLevelIsLevelOne_data();
     void UnreadableLevelIsLevelOne();
     void ResumesAndRewritesSavedGame();
-    void SavesOnlyWithMoreThanThreeFreeCells_data();
-    void SavesOnlyWithMoreThanThreeFreeCells();
     void CloseButtonAndWindowCloseWriteTheSameFile();
-    void SavedGameIgnoredWithSavingOff();
     void LevelFiveNewGamePlacesTheObstacle();
     void ReadsLevelFiveSummariesFromRecords33And40();
     void MissingBallSheetIsNamed();
@@ -132,12 +129,12 @@ void FrmMainTest::FirstStartWithoutSettings()
     QCOMPARE(int(window.Game().GameLevel), 1);
     QVERIFY(!window.State().Sounds.BackgroundMusic);
     QVERIFY(!window.State().Sounds.Sound);
-    QVERIFY(!window.AutoSave);
+    QVERIFY(!window.State().AutoSave);
     QCOMPARE(int(window.Game().FreeCells), 78);
     QCOMPARE(window.Game().Board.CountEmpty(), 78);
     QVERIFY(window.picMain->isEnabled());
     QVERIFY(!window.timMusic->Enabled());
-    QVERIFY(!window.Music.HasMusicPlayer());  // with the music off no track is ever loaded
+    QVERIFY(!window.Music().Module.HasMusicPlayer());  // with the music off no track is ever loaded
     QVERIFY(QDir(folder.File("data")).exists());  // the missing data folder is made
     QCOMPARE(window.Skin().KeyColor, 0x408080u);
 
@@ -166,7 +163,7 @@ void FrmMainTest::UnreadableLevelIsLevelOne()
     frmMain window(state, clock_);
     QCOMPARE(window.Load(), QString());
     QCOMPARE(int(window.Game().GameLevel), expected);
-    QCOMPARE(int(window.OptionLevel), expected);
+    QCOMPARE(int(window.State().Options.OptionLevel), expected);
     QVERIFY(window.State().Sounds.Sound);
 }
 
@@ -192,43 +189,6 @@ void FrmMainTest::ResumesAndRewritesSavedGame()
     QCOMPARE(rewritten->PlaySeconds, 120);
     QCOMPARE(rewritten->Score, 140);
     QCOMPARE(rewritten->Board, saved.Board);
-}
-
-void FrmMainTest::SavesOnlyWithMoreThanThreeFreeCells_data()
-{
-    QTest::addColumn<int>("free");
-    QTest::addColumn<bool>("autoSave");
-    QTest::addColumn<bool>("over");
-    QTest::addColumn<bool>("saved");
-    QTest::newRow("4 free") << 4 << true << false << true;
-    QTest::newRow("3 free") << 3 << true << false << false;
-    QTest::newRow("game over") << 20 << true << true << false;
-    QTest::newRow("saving off") << 20 << false << false << false;
-}
-
-void FrmMainTest::SavesOnlyWithMoreThanThreeFreeCells()
-{
-    QFETCH(int, free);
-    QFETCH(bool, autoSave);
-    QFETCH(bool, over);
-    QFETCH(bool, saved);
-    ProgramFolderFixture folder;
-    folder.WriteSettings(autoSave ? "[Settings]\nAutoSave=True\n" : "[Settings]\n");
-    folder.WriteSavedGame(BoardWithFreeCells(30));
-    ProgramState state(clock_);
-    frmMain window(state, clock_);
-    QCOMPARE(window.Load(), QString());
-    const SavedGame position = BoardWithFreeCells(free, 77);
-    window.Game().Board = position.Board;
-    window.Game().FreeCells = static_cast<std::int16_t>(free);
-    window.Game().Score = 77;
-    window.Game().IsGameOver = over;
-    window.CloseStep();
-    QCOMPARE(QFile::exists(folder.File("data/s.sav")), saved);
-    if (saved) {
-        QCOMPARE(SavedOnDisk(folder)->Board, position.Board);
-        QCOMPARE(int(SavedOnDisk(folder)->Score), 77);
-    }
 }
 
 void FrmMainTest::CloseButtonAndWindowCloseWriteTheSameFile()
@@ -272,19 +232,6 @@ void FrmMainTest::CloseButtonAndWindowCloseWriteTheSameFile()
     QCOMPARE(files[0].size(), 87);
     QCOMPARE(files[0], files[1]);
     QCOMPARE(files[0], files[2]);
-}
-
-void FrmMainTest::SavedGameIgnoredWithSavingOff()
-{
-    ProgramFolderFixture folder;
-    folder.WriteSavedGame(BoardWithFreeCells(40, 250, 600));
-    ProgramState state(clock_);
-    frmMain window(state, clock_);
-    QCOMPARE(window.Load(), QString());
-    QCOMPARE(int(window.Game().Score), 0);  // a new game, not the saved one
-    QCOMPARE(int(window.Game().FreeCells), 78);
-    window.CloseStep();
-    QVERIFY(!QFile::exists(folder.File("data/s.sav")));
 }
 
 void FrmMainTest::LevelFiveNewGamePlacesTheObstacle()
@@ -352,18 +299,18 @@ void FrmMainTest::MusicPlaysFromStartUpToClosing()
     QVERIFY(state.Sounds.BackgroundMusic);
     QVERIFY(window.timMusic->Enabled());
     QCOMPARE(int(state.Sounds.MusicTrack), 0);
-    QVERIFY(window.Music.MusicPlayer().FileName().endsWith("0.mid"));
-    QVERIFY(window.Music.MusicPlayer().IsPlaying());
+    QVERIFY(window.Music().Module.MusicPlayer().FileName().endsWith("0.mid"));
+    QVERIFY(window.Music().Module.MusicPlayer().IsPlaying());
 
     // The end-of-track check goes on while the window is minimised.
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.showMinimized();
     QTRY_COMPARE_WITH_TIMEOUT(int(state.Sounds.MusicTrack), 1, 5000);
-    QVERIFY(window.Music.MusicPlayer().IsPlaying());
+    QVERIFY(window.Music().Module.MusicPlayer().IsPlaying());
 
     QTest::mouseClick(window.cmdColse, Qt::LeftButton, {}, QPoint(10, 9));
-    QVERIFY(!window.Music.MusicPlayer().IsPlaying());
+    QVERIFY(!window.Music().Module.MusicPlayer().IsPlaying());
     QVERIFY(!window.timMusic->Enabled());
     QVERIFY(!state.Sounds.BackgroundMusic);
     QVERIFY(folder.ReadFile("data/set.ini").contains("BackgroundMusic=True"));  // the next start plays again

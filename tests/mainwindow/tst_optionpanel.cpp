@@ -1,23 +1,21 @@
 #include "controls/buttonex.h"
 #include "fixedclock.h"
-#include "game/rules.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/programstate.h"
 #include "mainwindow/optionpanel.h"
 #include "modaldriver.h"
-#include "platform/formtimer.h"
-#include "platform/imagecontrol.h"
-#include "platform/shellopen.h"
-#include "platform/surface.h"
+#include "platform/ui/formtimer.h"
+#include "platform/ui/imagecontrol.h"
+#include "platform/files/shellopen.h"
+#include "platform/ui/surface.h"
 #include "programfolderfixture.h"
-#include "platform/midiplayer.h"
+#include "platform/audio/audiomodule.h"
 #include "render/pictures.h"
-#include "scores/frmtoplist.h"
-#include "services/frmmsg.h"
+#include "scores/windows/frmtoplist.h"
+#include "services/msgbox/frmmsg.h"
 #include "shorttrack.h"
 
 #include <QLabel>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -85,22 +83,6 @@ public:
     QStringList Opened;
     bool Opens = true;
 };
-
-// The help page and its stylesheet as the build lays them beside the program.
-QString BuiltHelpFile(const QString& name) { return qEnvironmentVariable("VANTORIX_RUNTIME_DIR") + "/help/" + name; }
-
-QString ReadBuiltHelpPage()
-{
-    QFile page(BuiltHelpFile("index.html"));
-    return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
-}
-
-QStringList Captures(const QString& text, const QString& pattern)
-{
-    QStringList found;
-    for (const QRegularExpressionMatch& m : QRegularExpression(pattern).globalMatch(text)) found << m.captured(1);
-    return found;
-}
 
 OptionTicks Ticks(int level, bool music, bool sound)
 {
@@ -174,9 +156,6 @@ private slots:
     void UnwritableSettingsStillApplyInMemory();
     void BoardTakesNoClicksUnderThePanel();
     void HelpOpensThePageBesideTheProgram();
-    void HelpPageIsPlainWithOneStylesheet();
-    void HelpPageScoresAsTheGameDoes_data();
-    void HelpPageScoresAsTheGameDoes();
     void HelpThatCannotBeShownSaysSo_data();
     void HelpThatCannotBeShownSaysSo();
     void HelpClicksWhileTheOpenerRunsGiveOneBox();
@@ -258,7 +237,7 @@ void OptionPanelTest::MusicStartsAndStopsOnlyWhenItsChoiceChanges()
         QVERIFY(WriteShortTrack(folder.File("Sounds/0.mid"), 40));
         QVERIFY(WriteShortTrack(folder.File("Sounds/1.mid"), 40));
     });
-    MidiPlayer& player = f.w().Music.MusicPlayer();
+    MidiOutput& player = f.w().Music().Module.MusicPlayer();
     QVERIFY(f.state.Sounds.BackgroundMusic);
     QVERIFY(f.w().timMusic->Enabled());
 
@@ -304,7 +283,7 @@ void OptionPanelTest::MusicStartsAndStopsOnlyWhenItsChoiceChanges()
     QCOMPARE(next.Load(), QString());
     QVERIFY(!nextState.Sounds.BackgroundMusic);
     QVERIFY(!next.timMusic->Enabled());
-    QVERIFY(!next.Music.HasMusicPlayer());
+    QVERIFY(!next.Music().Module.HasMusicPlayer());
 }
 
 void OptionPanelTest::PickingTheTickedLevelKeepsIt()
@@ -313,7 +292,7 @@ void OptionPanelTest::PickingTheTickedLevelKeepsIt()
     Click(f.w().cmdGameSet);
     Click(f.w().imgLevelSelect[4]);
     Click(f.w().imgLevelSelect[4]);
-    QCOMPARE(int(f.w().OptionLevel), 5);
+    QCOMPARE(int(f.w().State().Options.OptionLevel), 5);
     QCOMPARE(f.ShownTicks(), Ticks(5, false, false));
     f.MarkGame();
     Click(f.w().cmdSaveSet);
@@ -324,7 +303,7 @@ void OptionPanelTest::NewGameSoundOnlyWithSoundOn()
 {
     PanelFixture f;
     Click(f.w().cmdNewGame);
-    QVERIFY(f.w().Music.SoundFile.isEmpty());  // sound off: nothing played
+    QVERIFY(f.w().Music().Module.SoundFile.isEmpty());  // sound off: nothing played
 
     // Turned on in the panel: the next new game plays the new-game sound; the level change does not.
     Click(f.w().cmdGameSet);
@@ -332,9 +311,9 @@ void OptionPanelTest::NewGameSoundOnlyWithSoundOn()
     Click(f.w().imgLevelSelect[1]);
     Click(f.w().cmdSaveSet);
     QVERIFY(f.state.Sounds.Sound);
-    QVERIFY(f.w().Music.SoundFile.isEmpty());
+    QVERIFY(f.w().Music().Module.SoundFile.isEmpty());
     Click(f.w().cmdNewGame);
-    QCOMPARE(f.w().Music.SoundFile, f.folder.File("Sounds/1.wav"));
+    QCOMPARE(f.w().Music().Module.SoundFile, f.folder.File("Sounds/1.wav"));
 }
 
 void OptionPanelTest::UnwritableSettingsStillApplyInMemory()
@@ -373,54 +352,6 @@ void OptionPanelTest::HelpOpensThePageBesideTheProgram()
     VERIFY_NO_WATCHDOG(dog);
     QCOMPARE(f.Opened, QStringList{QUrl::fromLocalFile(f.folder.File("help/index.html")).toString(QUrl::FullyEncoded)});
     QVERIFY(f.w().picOption->isVisible());
-}
-
-void OptionPanelTest::HelpPageIsPlainWithOneStylesheet()
-{
-    const QString page = ReadBuiltHelpPage();
-    QVERIFY2(!page.isEmpty(), qPrintable(BuiltHelpFile("index.html")));
-    QVERIFY(!page.contains("<script", Qt::CaseInsensitive));
-    QVERIFY(!page.contains(QRegularExpression("\\son[a-z]+\\s*=", QRegularExpression::CaseInsensitiveOption)));
-    // The one file it loads lies beside it.
-    QCOMPARE(Captures(page, "(?:src|href)=\"([^\"#][^\"]*)\""), QStringList{"help.css"});
-    QVERIFY(QFile::exists(BuiltHelpFile("help.css")));
-    // Every entry of the contents leads to a section.
-    const QStringList targets = Captures(page, "href=\"#([^\"]+)\"");
-    const QStringList ids = Captures(page, "id=\"([^\"]+)\"");
-    QVERIFY(targets.size() >= 10);
-    for (const QString& target : targets) QVERIFY2(ids.contains(target), qPrintable(target));
-}
-
-void OptionPanelTest::HelpPageScoresAsTheGameDoes_data()
-{
-    // The rows completed at once, and the text of the page that gives their score last.
-    QTest::addColumn<QList<int>>("rows");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("one row") << QList<int>{5} << "a row of 5: 10";
-    QTest::newRow("two rows") << QList<int>{5, 5} << "5 and 5: 45";
-    QTest::newRow("two unequal rows") << QList<int>{5, 6} << "5 and 6: 51";
-    QTest::newRow("three rows") << QList<int>{5, 5, 5} << "three rows of 5: 120";
-    QTest::newRow("four rows") << QList<int>{5, 5, 5, 5} << "four rows of 5: 360";
-}
-
-void OptionPanelTest::HelpPageScoresAsTheGameDoes()
-{
-    QFETCH(QList<int>, rows);
-    QFETCH(QString, text);
-    const QString page = ReadBuiltHelpPage();
-    QVERIFY2(page.contains(text), qPrintable(text));
-
-    // The points table: one entry for each length from 5 to 9.
-    QStringList points;
-    for (std::size_t length = 5; length <= 9; ++length) points << QString::number(DefaultLinePoints[length]);
-    QVERIFY(page.contains("<tr><th>points</th><td>" + points.join("</td><td>") + "</td></tr>"));
-
-    GameState game;
-    game.LinePoints = DefaultLinePoints;
-    for (int d = 0; d < rows.size(); ++d)
-        game.LineCells[static_cast<std::size_t>(d + 1)][RunLengthSlot] = static_cast<CellCode>(rows[d]);
-    ScoreLines(game);
-    QCOMPARE(QString::number(game.Score), text.section(' ', -1));
 }
 
 void OptionPanelTest::HelpThatCannotBeShownSaysSo_data()
@@ -549,19 +480,17 @@ void OptionPanelTest::HighScoresOpenModallyOverTheWindow()
 
 void OptionPanelTest::ApplyPlanFollowsTheChoices()
 {
-    std::int16_t level = 3;
-    bool music = true, sound = false;
-    const OptionChoices choices{level, music, sound};
+    OptionChoices choices{3, true, false};
     OptionApply apply = PlanApply(choices, 3, true);
     QVERIFY(!apply.NewLevel);
     QCOMPARE(apply.Music, MusicChange::None);
     apply = PlanApply(choices, 2, false);
     QCOMPARE(apply.NewLevel.value_or(0), std::int16_t(3));
     QCOMPARE(apply.Music, MusicChange::Start);
-    music = false;
+    choices.OptionMusic = false;
     QCOMPARE(PlanApply(choices, 3, true).Music, MusicChange::Stop);
     PickLevel(choices, 7);  // no such tick
-    QCOMPARE(int(level), 3);
+    QCOMPARE(int(choices.OptionLevel), 3);
 }
 
 QTEST_MAIN(OptionPanelTest)

@@ -6,18 +6,22 @@
 #include "fixedclock.h"
 #include "game/newgame.h"
 #include "mainwindow/frmmain.h"
-#include "platform/formtimer.h"
-#include "platform/surface.h"
+#include "platform/ui/formtimer.h"
+#include "platform/ui/surface.h"
 #include "programfolderfixture.h"
 #include "render/board.h"
 #include "render/pictures.h"
+#include "settle.h"
+#include "simulatedhost.h"
 #include "spoiledfile.h"
 #include "watchdog.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -56,15 +60,21 @@ bool SpriteStandsAt(frmMain& window, int x, int y, int row, int column)
 bool DrawnBoardMatchesTheModel(frmMain& window)
 {
     const QImage shown = window.picMain->Image().copy();
-    window.DrawBoard();
+    window.PaintBoard();
     return shown == window.picMain->Image();
 }
 
-bool AnyTurnTimerOn(frmMain& window)
+std::vector<FormTimer*> TurnTimers(const frmMain& window)
 {
-    for (FormTimer* t : {window.timBallJump, window.timMove, window.timDisappear, window.timScore, window.timNewThree})
-        if (t->Enabled()) return true;
-    return false;
+    std::vector<FormTimer*> timers;
+    for (int t = 0; t < TurnTimerCount; ++t) timers.push_back(window.TimerOf(static_cast<TurnTimer>(t)));
+    return timers;
+}
+
+bool AnyTurnTimerOn(const frmMain& window)
+{
+    const std::vector<FormTimer*> timers = TurnTimers(window);
+    return std::any_of(timers.begin(), timers.end(), [](const FormTimer* t) { return t->Enabled(); });
 }
 
 }  // namespace
@@ -82,6 +92,7 @@ private slots:
     void ClosingWhileTheBallMoves();
     void ClosingDuringTheDropCheckSavesOnceAndEndsTheTurn();
     void NewGameEndsTheDropCheckWait();
+    void SimulatedHostKeepsTheWindowsIntervals();
 
 private:
     // A window on a resumed game with the given board, shown and ready for clicks.
@@ -143,7 +154,7 @@ void TurnWindowTest::WholeTurnMakesARow()
     // The score box shows 50 as a fresh drawing of it does.
     const QImage box = window->picScore[0]->Image().copy();
     window->ClearScoreBox();
-    window->DrawScore(50);
+    window->PaintScore(50);
     QCOMPARE(window->picScore[0]->Image(), box);
 }
 
@@ -197,9 +208,9 @@ void TurnWindowTest::MissingStripStillScoresAndVanishes()
     auto window = Open(folder, AlmostRow);
     QVERIFY(window);
     // A strip of another colour is in place from an earlier row: it must not stay.
-    window->LoadDisappearStrip(1);
+    window->LoadVanishStrip(1);
     const QImage ones = window->picBallDisappear->Image().copy();
-    window->LoadDisappearStrip(3);
+    window->LoadVanishStrip(3);
     QVERIFY(window->picBallDisappear->Image() != ones);
     QCOMPARE(window->picBallDisappear->Image().size(), QSize(612, 36));
     // Every frame shows the ball of colour 3 whole.
@@ -228,10 +239,10 @@ void TurnWindowTest::SpoiledStripShowsTheRestingPiece()
     QVERIFY(SpoilFile(folder.File("Image/ball3.bmp"), spoil, RuntimeFileBytes("Image/ball3.bmp")));
     auto window = Open(folder, AlmostRow);
     QVERIFY(window);
-    window->LoadDisappearStrip(1);
+    window->LoadVanishStrip(1);
     {
-        BlockingWatchdog watchdog("LoadDisappearStrip");
-        window->LoadDisappearStrip(3);
+        BlockingWatchdog watchdog("LoadVanishStrip");
+        window->LoadVanishStrip(3);
     }
     const QImage& strip = window->picBallDisappear->Image();
     QCOMPARE(strip.size(), QSize(612, 36));
@@ -264,7 +275,7 @@ void TurnWindowTest::ClosingWhileTheBallMoves()
                                    "........."));
     QCOMPARE(int(saved->Score), 10);
     QCOMPARE(saved->Board, window->Game().Board);
-    QTest::qWait(100);
+    QVERIFY(WaitUntilSettled(TurnTimers(*window)));
     QCOMPARE(saved->Board, window->Game().Board);  // and nothing moved on
 }
 
@@ -284,7 +295,7 @@ void TurnWindowTest::ClosingDuringTheDropCheckSavesOnceAndEndsTheTurn()
         if (window->Turn().AnimFrame == 5) window->close();
     });
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(!AnyTurnTimerOn(*window), 3000);
+    QVERIFY(WaitUntilSettled(TurnTimers(*window), 3000));
     QVERIFY(!window->picMain->isEnabled());
     // The rest of the check ran on the model at the close: both rows scored once and removed.
     QCOMPARE(int(game.Score), 20);
@@ -326,7 +337,7 @@ void TurnWindowTest::NewGameEndsTheDropCheckWait()
         started = game;
     });
     QTRY_VERIFY_WITH_TIMEOUT(started.has_value(), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(!AnyTurnTimerOn(*window), 3000);
+    QVERIFY(WaitUntilSettled(TurnTimers(*window), 3000));
     // The wait ended at once and the check with it: the new game's board and preview stand.
     QCOMPARE(game.Board, started->Board);
     QCOMPARE(game.NextBalls, started->NextBalls);
@@ -334,6 +345,22 @@ void TurnWindowTest::NewGameEndsTheDropCheckWait()
     QVERIFY(window->picMain->isEnabled());
     QVERIFY(!game.CheckingDrops);
     QCOMPARE(game.FreeCells, std::int16_t(game.Board.CountEmpty()));
+}
+
+void TurnWindowTest::SimulatedHostKeepsTheWindowsIntervals()
+{
+    // The turn tests' stand-in runs each turn timer at the interval of the window's own timer.
+    ProgramFolderFixture folder;
+    ProgramState state(clock_);
+    frmMain window(state, clock_);
+    GameState game;
+    TurnState turn;
+    Random random(clock_);
+    SimulatedHost host(game, turn, random);
+    for (int t = 0; t < TurnTimerCount; ++t) {
+        const auto timer = static_cast<TurnTimer>(t);
+        QCOMPARE(host.Interval(timer), window.TimerOf(timer)->Interval());
+    }
 }
 
 QTEST_MAIN(TurnWindowTest)

@@ -1,6 +1,6 @@
 // The one checked read of the runtime files, and the picture decode built on it.
-#include "platform/assetfile.h"
-#include "platform/picture.h"
+#include "platform/files/assetfile.h"
+#include "platform/ui/picture.h"
 #include "spoiledfile.h"
 #include "watchdog.h"
 

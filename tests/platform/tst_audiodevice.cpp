@@ -1,4 +1,4 @@
-#include "platform/waveplayer.h"
+#include "platform/audio/waveplayer.h"
 
 #include <QTest>
 

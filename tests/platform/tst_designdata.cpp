@@ -1,5 +1,5 @@
-#include "platform/designdata.h"
-#include "platform/picture.h"
+#include "platform/ui/designdata.h"
+#include "platform/ui/picture.h"
 #include "render/pictures.h"
 
 #include <QBuffer>

@@ -1,9 +1,11 @@
-#include "platform/doevents.h"
-#include "platform/form.h"
-#include "platform/formtimer.h"
+#include "platform/ui/doevents.h"
+#include "platform/ui/form.h"
+#include "platform/ui/formtimer.h"
+#include "modaldriver.h"
 #include "watchdog.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -46,7 +48,12 @@ void FormTest::TimerStateCanBeRead()
     timer.SetEnabled(false);
     QVERIFY(!timer.Enabled());
     const int seen = static_cast<int>(ticks.count());
-    QTest::qWait(300);
+    // A timer of the same interval, switched on at the switch-off, ticks twice: two intervals have
+    // passed, and the timer that is off has not ticked in them.
+    FormTimer clock(140);
+    QSignalSpy clockTicks(&clock, &FormTimer::Timer);
+    clock.SetEnabled(true);
+    QTRY_COMPARE_WITH_TIMEOUT(clockTicks.count(), 2, 2000);
     QCOMPARE(int(ticks.count()), seen);
 }
 
@@ -55,12 +62,17 @@ void FormTest::SwitchingOnStartsFreshInterval()
     FormTimer timer(200);
     QSignalSpy ticks(&timer, &FormTimer::Timer);
     timer.SetEnabled(true);
+    // Part way through the interval: a pause in real time is the case itself, no event marks it.
     QTest::qWait(150);
+    const qsizetype before = ticks.count();
+    QElapsedTimer sinceRestart;
+    sinceRestart.start();
     timer.SetEnabled(false);
     timer.SetEnabled(true);  // a fresh 200 ms: no tick 50 ms from here
-    QTest::qWait(100);
-    QCOMPARE(int(ticks.count()), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(ticks.count(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(ticks.count(), before + 1, 2000);
+    // A timer never ticks early, however loaded the machine: the next tick kept to the old
+    // interval would have come less than 200 ms after the restart.
+    QVERIFY2(sinceRestart.elapsed() >= 200, qPrintable(QString::number(sinceRestart.elapsed())));
 
     timer.SetInterval(25);  // a new interval takes effect at once
     QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 4, 2000);
@@ -102,7 +114,7 @@ void FormTest::ModalShowReturnsWhenHidden()
     Watchdog watchdog("the modal show of a hidden window");
     Form form;
     form.resize(100, 100);
-    QTimer::singleShot(50, &form, &QWidget::hide);
+    WhenModal<Form>([](Form& shown) { shown.hide(); });
     form.ShowModal();
     QVERIFY(!form.isVisible());
 }
@@ -113,12 +125,16 @@ void FormTest::MinimisingKeepsModalShowRunning()
     Form form;
     form.resize(100, 100);
     bool shownAfterMinimise = false;
-    QTimer::singleShot(50, &form, &QWidget::showMinimized);
-    QTimer::singleShot(200, &form, [&] {
-        shownAfterMinimise = true;
-        form.hide();
+    WhenModal<Form>([&](Form& shown) {
+        shown.showMinimized();
+        // A poll tick comes from the show's own loop, which has handled the minimise by then.
+        WhenModal<Form>([&](Form& still) {
+            shownAfterMinimise = still.isMinimized();
+            still.hide();
+        });
     });
     form.ShowModal();
+    DropModalSteps();
     QVERIFY(shownAfterMinimise);  // the modal show outlived the minimise and ended with the hide
 }
 
@@ -136,7 +152,7 @@ void FormTest::UnloadingEndsModalShow()
     QPointer<Form> form = new Form;
     form->resize(100, 100);
     // The window is unloaded while it is still shown: its modal show must end with it.
-    QTimer::singleShot(50, [&form, later] {
+    WhenModal<Form>([&form, later](Form&) {
         QVERIFY(form && form->isVisible());
         if (later) form->deleteLater();
         else delete form.data();
@@ -170,7 +186,7 @@ void FormTest::ShowUntilClosedTellsAnAnswerFromClosing()
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QPointer<Form> window = new Form(&owner);
     window->resize(100, 100);
-    QTimer::singleShot(50, &owner, [&] {
+    WhenModal<Form>([&](Form&) {
         QVERIFY(window && window->isVisible());
         if (ending == "hide") window->hide();
         if (ending == "quit") QApplication::closeAllWindows();

@@ -1,9 +1,9 @@
-#include "platform/designdata.h"
-#include "platform/form.h"
-#include "platform/formloader.h"
-#include "platform/formtimer.h"
-#include "platform/surface.h"
-#include "platform/textbox.h"
+#include "platform/ui/designdata.h"
+#include "platform/ui/form.h"
+#include "platform/ui/formloader.h"
+#include "platform/ui/formtimer.h"
+#include "platform/ui/surface.h"
+#include "platform/ui/textbox.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 #include "httptestserver.h"
-#include "platform/httppost.h"
+#include "platform/net/httppost.h"
 
 #include <QProcess>
 #include <QScopeGuard>
@@ -9,8 +9,8 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -29,6 +29,9 @@ private slots:
     void OneRequestObjectServesMany();
     void RefusedPortDoesNotComplete();
     void SilentServerTimesOut();
+    void SlowAnswerWithinTheTimeoutCompletes();
+    void AbortEndsTheRequest_data();
+    void AbortEndsTheRequest();
     void UnknownHostDoesNotComplete();
     void OtherSchemesAreNotSpoken_data();
     void OtherSchemesAreNotSpoken();
@@ -124,6 +127,54 @@ void HttpPostTest::SilentServerTimesOut()
     QVERIFY(took < std::chrono::seconds(30));
 }
 
+void HttpPostTest::SlowAnswerWithinTheTimeoutCompletes()
+{
+    HttpTestServer server;
+    server.SetReplyDelay(300);
+    HttpRequest request(HttpTimeouts{3000, 20000});
+    const HttpReply reply = request.PostWithoutBody(server.Base() + "/x", FormHeader);
+    QVERIFY2(reply.Completed, reply.Error.c_str());
+    QCOMPARE(server.Answered(), 1);
+}
+
+void HttpPostTest::AbortEndsTheRequest_data()
+{
+    QTest::addColumn<bool>("beforeRequest");
+    QTest::newRow("while the server holds the request") << false;
+    QTest::newRow("before the request starts") << true;
+}
+
+void HttpPostTest::AbortEndsTheRequest()
+{
+    QFETCH(bool, beforeRequest);
+    HttpTestServer server(HttpTestServer::Mode::Silent);
+    HttpRequest request(HttpTimeouts{60000, 60000});  // only the abort can end it in time
+    if (beforeRequest) request.Abort();
+    HttpReply reply;
+    std::atomic<bool> returned{false};
+    std::thread worker([&] {
+        reply = request.PostWithoutBody(server.Base() + "/x", FormHeader);
+        returned = true;
+    });
+    const auto join = qScopeGuard([&] {
+        request.Abort();
+        worker.join();
+    });
+    if (!beforeRequest) {
+        QTRY_COMPARE_WITH_TIMEOUT(server.Requests().size(), std::size_t{1}, 10000);
+        QVERIFY(!returned);
+        request.Abort();  // from another thread than the one waiting for the answer
+    }
+    // Far inside the request's own timeouts: the abort, not a timeout, ended it.
+    QTRY_VERIFY_WITH_TIMEOUT(returned.load(), 10000);
+    QVERIFY(!reply.Completed);
+    QCOMPARE(reply.Error, std::string(curl_easy_strerror(CURLE_ABORTED_BY_CALLBACK)));
+    QCOMPARE(server.Requests().size(), beforeRequest ? std::size_t{0} : std::size_t{1});
+    // An abandoned object sends nothing more.
+    QVERIFY(!request.PostWithoutBody(server.Base() + "/y", FormHeader).Completed);
+    QCOMPARE(server.Requests().size(), beforeRequest ? std::size_t{0} : std::size_t{1});
+}
+
 void HttpPostTest::UnknownHostDoesNotComplete()
 {
     // ".invalid" never resolves; a resolver that does not answer is cut off by the connection timeout.
@@ -167,22 +218,21 @@ void HttpPostTest::HttpsChecksTheServersCertificate()
 
     const std::uint16_t port = HttpTestServer::RefusedPort();
     QProcess server;
-    server.start(openssl, {"s_server", "-quiet", "-www", "-accept", QStringLiteral("127.0.0.1:%1").arg(port),
-                           "-cert", cert, "-key", key});
+    server.setStandardErrorFile(QProcess::nullDevice());
+    server.start(openssl, {"s_server", "-www", "-accept", QStringLiteral("127.0.0.1:%1").arg(port), "-cert", cert,
+                           "-key", key});
     QVERIFY(server.waitForStarted(5000));
     const auto stopServer = qScopeGuard([&server] {
         server.kill();
         server.waitForFinished(5000);
     });
 
-    // Waits for the server to listen: until then the request is refused.
+    // The server says ACCEPT once it listens: until then the request would be refused.
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += server.readAllStandardOutput()).contains("ACCEPT"), 10000);
     HttpRequest request(HttpTimeouts{2000, 3000});
     const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/vantorix/upload.asp?level=1";
-    HttpReply reply = request.PostWithoutBody(url, FormHeader);
-    for (int tries = 0; tries < 100 && reply.Error == curl_easy_strerror(CURLE_COULDNT_CONNECT); ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        reply = request.PostWithoutBody(url, FormHeader);
-    }
+    const HttpReply reply = request.PostWithoutBody(url, FormHeader);
     QVERIFY(!reply.Completed);
     QCOMPARE(reply.Error, std::string(curl_easy_strerror(CURLE_PEER_FAILED_VERIFICATION)));
 }

@@ -1,5 +1,5 @@
-#include "platform/midiplayer.h"
-#include "platform/waveplayer.h"
+#include "platform/audio/midiplayer.h"
+#include "platform/audio/waveplayer.h"
 
 #include "shorttrack.h"
 #include "stderrcapture.h"
@@ -29,6 +29,16 @@ std::vector<std::uint8_t> OneTrackFile(const std::vector<std::uint8_t>& events)
     file.push_back(static_cast<std::uint8_t>(events.size()));
     file.insert(file.end(), events.begin(), events.end());
     return file;
+}
+
+// Sounds the default chime on the sound device the music plays on and waits for its end: the
+// mixer has called the music's hook for every buffer of it, so a position that is to stay has had
+// its chance to move.
+bool ChimePlayedThrough()
+{
+    WavePlayer effects;
+    effects.Play(QStringLiteral("/nonexistent/2.wav"), false);
+    return effects.IsPlayingDefault() && QTest::qWaitFor([&effects] { return !effects.IsPlaying(); }, 3000);
 }
 
 }  // namespace
@@ -94,7 +104,7 @@ void MidiPlayerTest::PlaysToItsEnd()
     QTRY_VERIFY_WITH_TIMEOUT(player.Position() > 0, 3000);  // the dummy driver plays in real time
     QTRY_COMPARE_WITH_TIMEOUT(player.Position(), player.Length(), 5000);
     QVERIFY(!player.IsPlaying());
-    QTest::qWait(100);
+    QVERIFY(ChimePlayedThrough());
     QCOMPARE(player.Position(), player.Length());  // it stays at its end
 }
 
@@ -121,7 +131,7 @@ void MidiPlayerTest::StopRewindsAndSilences()
     QVERIFY(!player.IsPlaying());
     QVERIFY(player.IsLoaded());
     QCOMPARE(player.FileName(), track);
-    QTest::qWait(200);
+    QVERIFY(ChimePlayedThrough());
     QCOMPARE(player.Position(), 0.0);
     player.Stop();  // stopping twice is harmless
     player.SetFileName(track);

@@ -1,4 +1,4 @@
-#include "platform/propertybag.h"
+#include "platform/ui/propertybag.h"
 
 #include <QTest>
 

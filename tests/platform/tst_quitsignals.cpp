@@ -2,9 +2,9 @@
 // window's modal show, or a wait on timers; each signal once, and the earlier handlers come back.
 
 #include "modaldriver.h"
-#include "platform/doevents.h"
-#include "platform/form.h"
-#include "platform/quitsignals.h"
+#include "platform/ui/doevents.h"
+#include "platform/ui/form.h"
+#include "platform/ui/quitsignals.h"
 
 #include <QApplication>
 #include <QList>
@@ -46,7 +46,8 @@ void QuitSignalsTest::EverySignalReachesTheRunningLoop()
         received.append(number);
         QApplication::exit(0);
     });
-    QTimer::singleShot(20, [] {
+    // Raised from the first turn of whichever wait runs below, so the wait is the one that must see them.
+    QTimer::singleShot(0, [] {
         ::raise(SIGTERM);
         ::raise(SIGINT);
     });

@@ -1,6 +1,9 @@
-#include "platform/shellopen.h"
+#include "platform/files/shellopen.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +41,9 @@ private:
     QTemporaryDir dir_;
     QString path_;
 };
+
+// The openers still running or not yet deleted: the application owns them.
+QList<QProcess*> Openers() { return qApp->findChildren<QProcess*>(QString(), Qt::FindDirectChildrenOnly); }
 
 }  // namespace
 
@@ -111,9 +117,15 @@ void ShellOpenCheckedTest::NoAnswerOnceTheContextIsGone()
     fake.Write("sleep 0.2; exit 3");
     auto context = std::make_unique<QObject>();
     bool called = false;
+    const QList<QProcess*> before = Openers();
     ShellOpenChecked(QUrl::fromLocalFile("/tmp/page.html"), context.get(), [&](bool) { called = true; });
+    QList<QProcess*> started = Openers();
+    for (QProcess* earlier : before) started.removeOne(earlier);
+    QCOMPARE(started.size(), 1);
+    const QPointer<QProcess> opener = started.front();
     context.reset();
-    QTest::qWait(600);
+    // The opener has ended and is gone: its exit status came and was not told.
+    QTRY_VERIFY_WITH_TIMEOUT(opener.isNull(), 5000);
     QVERIFY(!called);
 }
 

@@ -1,5 +1,5 @@
-#include "platform/color.h"
-#include "platform/surface.h"
+#include "platform/ui/color.h"
+#include "platform/ui/surface.h"
 
 #include <QMouseEvent>
 #include <QTest>

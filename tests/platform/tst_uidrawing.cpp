@@ -1,5 +1,5 @@
-#include "platform/color.h"
-#include "platform/uidrawing.h"
+#include "platform/ui/color.h"
+#include "platform/ui/uidrawing.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Board, preview and score drawing on surfaces with recognisable test pictures.
-#include "platform/color.h"
-#include "platform/programfolder.h"
-#include "platform/surface.h"
+#include "platform/ui/color.h"
+#include "platform/files/programfolder.h"
+#include "platform/ui/surface.h"
 #include "render/board.h"
 #include "spoiledfile.h"
 #include "watchdog.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-const QRgb KeyRgb = RgbFromBgr(PreviewKey);
+const QRgb KeyRgb = RgbFromBgr(SheetKeyColor);
 const QRgb Tile0 = qRgb(200, 0, 0), Tile1 = qRgb(0, 200, 0), NoMove = qRgb(0, 0, 200);
 constexpr std::uint32_t ScoreBack = 0x835800;
 

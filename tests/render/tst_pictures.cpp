@@ -1,7 +1,7 @@
 // The generated pictures: the runtime files beside the program and the compiled-in design pictures.
-#include "platform/color.h"
+#include "platform/ui/color.h"
 #include "controls/skinsize.h"
-#include "platform/designdata.h"
+#include "platform/ui/designdata.h"
 #include "render/board.h"
 #include "render/pictures.h"
 
@@ -18,7 +18,7 @@ void CheckCorners(const QImage& img, Corners corners)
         const QRgb c = img.pixel(p);
         switch (corners) {
         case Corners::Any: break;
-        case Corners::SheetKey: QCOMPARE(BgrFromRgb(c), PreviewKey); break;
+        case Corners::SheetKey: QCOMPARE(BgrFromRgb(c), 0x408080u); break;
         case Corners::DigitBack: QCOMPARE(BgrFromRgb(c), 0x835800u); break;
         case Corners::BlueSkin: QCOMPARE(BgrFromRgb(c), 0xFF0000u); break;
         case Corners::GifSkin: QCOMPARE(qAlpha(c), 0); break;
@@ -165,7 +165,7 @@ void PicturesTest::BallSheetCellsHoldPieces()
         for (int column = 1; column <= 6; ++column) {
             const bool drawn = row != 9 && column != 5 && !(row >= 10 && column == 6);
             const std::uint32_t middle = BgrFromRgb(sheet.pixel(36 * (column - 1) + 18, 36 * (row - 1) + 18));
-            QVERIFY2((middle != PreviewKey) == drawn, qPrintable(QStringLiteral("row %1 column %2").arg(row).arg(column)));
+            QVERIFY2((middle != 0x408080u) == drawn, qPrintable(QStringLiteral("row %1 column %2").arg(row).arg(column)));
         }
 }
 

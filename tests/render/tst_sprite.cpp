@@ -1,6 +1,6 @@
 // The masked copy: exact key comparison, idempotence, and the fixed preview key.
-#include "platform/color.h"
-#include "platform/surface.h"
+#include "platform/ui/color.h"
+#include "platform/ui/surface.h"
 #include "render/board.h"
 #include "render/sprite.h"
 

@@ -1,12 +1,13 @@
 #include "controls/buttonex.h"
 #include "modaldriver.h"
-#include "platform/color.h"
-#include "platform/surface.h"
+#include "platform/ui/color.h"
+#include "platform/ui/surface.h"
 #include "render/pictures.h"
-#include "scores/frmdialog.h"
-#include "services/frmmsg.h"
+#include "scores/windows/frmdialog.h"
+#include "services/msgbox/frmmsg.h"
+#include "settle.h"
 
-#include "platform/label.h"
+#include "platform/ui/label.h"
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -286,12 +287,14 @@ void FrmDialogTest::UploadStartsWithTheFirstStepOfTheBar()
     ModalWatchdog dog;
     QString address;
     bool messageShown = false;
+    bool settled = false;
     std::vector<QRgb> columns;
     WhenModal<frmDialog>([&](frmDialog& dialog) {
         QTest::keyClicks(dialog.txtAddress, "ada@example.test");
         Click(dialog.cmdUp);
+        // Whatever the click started has run: no box came up, now or later.
+        settled = WaitUntilIdle();
         messageShown = QApplication::activeModalWidget() != &dialog;
-        QTest::qWait(20);
         Click(dialog.cmdColse);
     });
     QVERIFY(ShowDialog(protocol, name, msg, nullptr, [&](frmDialog& dialog) {
@@ -299,6 +302,7 @@ void FrmDialogTest::UploadStartsWithTheFirstStepOfTheBar()
         for (int x : {0, 8, 9}) columns.push_back(PixelOf(*dialog.picProcess, x));
     }));
     VERIFY_NO_WATCHDOG(dog);
+    QVERIFY(settled);
     QVERIFY(!messageShown);
     QCOMPARE(address, QString("ada@example.test"));
     // Step 1 of 22 over 169 columns: the integer nearest 168 / 22 = 7.6 is 8, so columns 0 to 8.

@@ -3,21 +3,22 @@
 #include "httptestserver.h"
 #include "base/random.h"
 #include "modaldriver.h"
-#include "platform/imagecontrol.h"
-#include "platform/label.h"
-#include "platform/shellopen.h"
-#include "platform/surface.h"
-#include "platform/systemcolor.h"
-#include "platform/textbox.h"
+#include "platform/ui/imagecontrol.h"
+#include "platform/ui/label.h"
+#include "platform/files/programfolder.h"
+#include "platform/files/shellopen.h"
+#include "platform/ui/surface.h"
+#include "platform/ui/systemcolor.h"
+#include "platform/ui/textbox.h"
 #include "render/pictures.h"
-#include "scores/frmdialog.h"
-#include "scores/frmtoplist.h"
-#include "scores/frmupload.h"
+#include "scores/windows/frmdialog.h"
+#include "scores/windows/frmtoplist.h"
+#include "scores/windows/uploadclient.h"
 #include "scores/topfile.h"
 #include "scores/topname.h"
 #include "scores/toptext.h"
-#include "services/frmmsg.h"
-#include "services/inifile.h"
+#include "services/msgbox/frmmsg.h"
+#include "services/settings/inifile.h"
 
 #include <QDate>
 #include <QFile>
@@ -87,7 +88,11 @@ private:
     std::vector<QUrl> opened_;
 };
 
-void FrmTopListTest::initTestCase() { InitPictures(); }
+void FrmTopListTest::initTestCase()
+{
+    InitPictures();
+    SetModuleFolder(qEnvironmentVariable("VANTORIX_RUNTIME_DIR"));  // the network module the build made
+}
 
 void FrmTopListTest::init()
 {

@@ -5,18 +5,19 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/programstate.h"
 #include "modaldriver.h"
-#include "platform/formtimer.h"
-#include "platform/programfolder.h"
-#include "platform/surface.h"
+#include "platform/ui/formtimer.h"
+#include "platform/files/programfolder.h"
+#include "platform/ui/surface.h"
 #include "render/pictures.h"
-#include "scores/frmdialog.h"
-#include "scores/gameover.h"
-#include "services/frmmsg.h"
+#include "scores/windows/frmdialog.h"
+#include "scores/windows/gameover.h"
+#include "services/msgbox/frmmsg.h"
+#include "session/session.h"
 #include "toplistfixture.h"
 
 #include <QDir>
 #include <QFile>
-#include "platform/label.h"
+#include "platform/ui/label.h"
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,7 +27,6 @@
 
 #include <sys/resource.h>
 
-Q_DECLARE_METATYPE(GameOverEnd)
 
 namespace fs = std::filesystem;
 
@@ -71,9 +71,10 @@ struct Seen {
     QString offeredName;
 };
 
-// A game over on its own: an owner window with the board and the best-score label, a data folder
-// holding the fixture lists, and summaries read from them.
-class Rig {
+// A game over on its own: an owner window with the board and the best-score label, which the game
+// over reaches through its port, the two windows of the game over, a data folder holding the
+// fixture lists, and summaries read from them.
+class Rig final : public GameOverPort {
 public:
     Rig()
     {
@@ -127,10 +128,12 @@ public:
         });
     }
 
-    GameOverEnd Run()
-    {
-        return GameOver(game, scores, msg, dialog, random, clock, owner, *picMain, *labMax, data_);
-    }
+    GameOverEnd Run() { return DecideGameOver(state, clock, data_, *this); }
+
+    void DisableBoard() override { picMain->setEnabled(false); }
+    void ShowBestScore(std::int16_t best) override { labMax->SetCaption(QString::number(best)); }
+    bool TellGameOver() override { return ShowGameOverNotice(msg, owner); }
+    bool AskPlayerName(std::string& playerName) override { return ShowNamePage(dialog, playerName, msg, owner); }
 
     TopList FileRecords()
     {
@@ -151,11 +154,12 @@ public:
     }
 
     FixedClock clock{OleDateFromCivil(2026, 12, 21, 20, 0, 0)};
-    Random random{clock};
+    SessionState state{clock, 0};
+    Random& random = state.Random;
     TopList records;
     QByteArray original;
-    GameState game;
-    ScoreState scores;
+    GameState& game = state.Game;
+    ScoreState& scores = state.Scores;
     MsgProtocol msg;
     DialogProtocol dialog;
     QWidget owner;
@@ -168,7 +172,25 @@ private:
     fs::path data_;
 };
 
+// One game over of the table: the game, the player's answer on the name page, and what the list
+// and the summaries hold afterwards.
+struct EndCase {
+    int level = 1;
+    int score = 0;
+    int seconds = 0;
+    const char* earlierName = "";  // the name remembered from an earlier game over
+    NameWay way = NotAsked;
+    GameOverEnd end = GameOverEnd::NotListed;
+    const char* order = "";        // the level's slots afterwards; empty: the file is untouched
+    const char* entryName = "";
+    int topMin = 0;
+    int topMinSeconds = 0;
+    int topMax = 0;
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(EndCase)
 
 class GameOverTest : public QObject {
     Q_OBJECT
@@ -187,59 +209,49 @@ private slots:
 
 void GameOverTest::EveryEndFollowsTheList_data()
 {
-    QTest::addColumn<int>("level");
-    QTest::addColumn<int>("score");
-    QTest::addColumn<int>("seconds");
-    QTest::addColumn<QString>("earlierName");
-    QTest::addColumn<int>("way");
-    QTest::addColumn<GameOverEnd>("end");
-    QTest::addColumn<QString>("order");  // empty: the file is untouched
-    QTest::addColumn<QString>("entryName");
-    QTest::addColumn<int>("topMin");
-    QTest::addColumn<int>("topMinSeconds");
-    QTest::addColumn<int>("topMax");
-
+    QTest::addColumn<EndCase>("c");
     const auto notListed = GameOverEnd::NotListed, entered = GameOverEnd::Entered, noName = GameOverEnd::NoName;
-    QTest::newRow("slot 8's score and seconds: not listed")
-        << 1 << 200 << 60 << "" << int(NotAsked) << notListed << "" << "" << 200 << 60 << 900;
-    QTest::newRow("slot 8's score, more seconds: not listed")
-        << 2 << 200 << 61 << "" << int(NotAsked) << notListed << "" << "" << 200 << 60 << 900;
-    QTest::newRow("a low score: not listed") << 2 << 0 << 1 << "" << int(NotAsked) << notListed << "" << "" << 200 << 60 << 900;
-    QTest::newRow("slot 8's score, fewer seconds: replaces slot 8")
-        << 3 << 200 << 59 << "" << int(TypeAndOk) << entered << "s1 s2 s3 s4 s5 s6 s7 new" << "Ada" << 200 << 59 << 900;
-    QTest::newRow("slot 3's score, fewer seconds: slot 3")
-        << 4 << 700 << 100 << "" << int(TypeAndOk) << entered << "s1 s2 new s3 s4 s5 s6 s7" << "Ada" << 300 << 60 << 900;
-    QTest::newRow("slot 2: slot 8 is the old slot 7")
-        << 5 << 850 << 60 << "" << int(TypeAndOk) << entered << "s1 new s2 s3 s4 s5 s6 s7" << "Ada" << 300 << 60 << 900;
-    QTest::newRow("above the best: slot 1 and the best score")
-        << 1 << 1000 << 30 << "" << int(TypeAndOk) << entered << "new s1 s2 s3 s4 s5 s6 s7" << "Ada" << 300 << 60 << 1000;
-    QTest::newRow("cancelled: nothing written")
-        << 2 << 1000 << 30 << "Grace" << int(Cancel) << noName << "" << "" << 200 << 60 << 900;
-    QTest::newRow("close button: entered under the earlier name")
-        << 3 << 250 << 30 << "Grace" << int(CloseButton) << entered << "s1 s2 s3 s4 s5 s6 s7 new" << "Grace" << 250 << 30 << 900;
-    QTest::newRow("close button with no earlier name: nothing written")
-        << 3 << 250 << 30 << "" << int(CloseButton) << noName << "" << "" << 200 << 60 << 900;
+    const auto row = [](const char* name, const EndCase& c) { QTest::newRow(name) << c; };
+    row("slot 8's score and seconds: not listed",
+        {.level = 1, .score = 200, .seconds = 60, .end = notListed, .topMin = 200, .topMinSeconds = 60, .topMax = 900});
+    row("slot 8's score, more seconds: not listed",
+        {.level = 2, .score = 200, .seconds = 61, .end = notListed, .topMin = 200, .topMinSeconds = 60, .topMax = 900});
+    row("a low score: not listed",
+        {.level = 2, .score = 0, .seconds = 1, .end = notListed, .topMin = 200, .topMinSeconds = 60, .topMax = 900});
+    row("slot 8's score, fewer seconds: replaces slot 8",
+        {.level = 3, .score = 200, .seconds = 59, .way = TypeAndOk, .end = entered, .order = "s1 s2 s3 s4 s5 s6 s7 new",
+         .entryName = "Ada", .topMin = 200, .topMinSeconds = 59, .topMax = 900});
+    row("slot 3's score, fewer seconds: slot 3",
+        {.level = 4, .score = 700, .seconds = 100, .way = TypeAndOk, .end = entered, .order = "s1 s2 new s3 s4 s5 s6 s7",
+         .entryName = "Ada", .topMin = 300, .topMinSeconds = 60, .topMax = 900});
+    row("slot 2: slot 8 is the old slot 7",
+        {.level = 5, .score = 850, .seconds = 60, .way = TypeAndOk, .end = entered, .order = "s1 new s2 s3 s4 s5 s6 s7",
+         .entryName = "Ada", .topMin = 300, .topMinSeconds = 60, .topMax = 900});
+    row("above the best: slot 1 and the best score",
+        {.level = 1, .score = 1000, .seconds = 30, .way = TypeAndOk, .end = entered, .order = "new s1 s2 s3 s4 s5 s6 s7",
+         .entryName = "Ada", .topMin = 300, .topMinSeconds = 60, .topMax = 1000});
+    row("cancelled: nothing written",
+        {.level = 2, .score = 1000, .seconds = 30, .earlierName = "Grace", .way = Cancel, .end = noName, .topMin = 200,
+         .topMinSeconds = 60, .topMax = 900});
+    row("close button: entered under the earlier name",
+        {.level = 3, .score = 250, .seconds = 30, .earlierName = "Grace", .way = CloseButton, .end = entered,
+         .order = "s1 s2 s3 s4 s5 s6 s7 new", .entryName = "Grace", .topMin = 250, .topMinSeconds = 30, .topMax = 900});
+    row("close button with no earlier name: nothing written",
+        {.level = 3, .score = 250, .seconds = 30, .way = CloseButton, .end = noName, .topMin = 200, .topMinSeconds = 60,
+         .topMax = 900});
 }
 
 void GameOverTest::EveryEndFollowsTheList()
 {
-    QFETCH(int, level);
-    QFETCH(int, score);
-    QFETCH(int, seconds);
-    QFETCH(QString, earlierName);
-    QFETCH(int, way);
-    QFETCH(GameOverEnd, end);
-    QFETCH(QString, order);
-    QFETCH(QString, entryName);
-    QFETCH(int, topMin);
-    QFETCH(int, topMinSeconds);
-    QFETCH(int, topMax);
+    QFETCH(EndCase, c);
+    const QString earlierName = QString::fromUtf8(c.earlierName);
+    const QString order = QString::fromUtf8(c.order);
     Rig rig;
-    rig.scores.PlayerName = earlierName.toStdString();
-    rig.Play(level, score, seconds);
+    rig.scores.PlayerName = c.earlierName;
+    rig.Play(c.level, c.score, c.seconds);
     ModalWatchdog dog;
-    rig.Answer(way);
-    QCOMPARE(rig.Run(), end);
+    rig.Answer(c.way);
+    QCOMPARE(rig.Run(), c.end);
     VERIFY_NO_WATCHDOG(dog);
 
     QVERIFY(rig.game.IsGameOver);
@@ -247,32 +259,33 @@ void GameOverTest::EveryEndFollowsTheList()
     QCOMPARE(rig.seen.message, QString("Game over!"));  // for every end
     QCOMPARE(rig.seen.messageLeft, 110);
     QVERIFY(rig.seen.messageOverOwner);
-    QCOMPARE(rig.seen.askedForName, way != NotAsked);
+    QCOMPARE(rig.seen.askedForName, c.way != NotAsked);
     QCOMPARE(rig.seen.offeredName, earlierName);
 
-    const auto p = static_cast<std::size_t>(level);
-    QCOMPARE(int(rig.scores.Summaries.TopMin[p]), topMin);
-    QCOMPARE(int(rig.scores.Summaries.TopMinSeconds[p]), topMinSeconds);
-    QCOMPARE(int(rig.scores.Summaries.TopMax[p]), topMax);
-    QCOMPARE(rig.labMax->text(), QString::number(topMax));
+    const auto p = static_cast<std::size_t>(c.level);
+    QCOMPARE(int(rig.scores.Summaries.TopMin[p]), c.topMin);
+    QCOMPARE(int(rig.scores.Summaries.TopMinSeconds[p]), c.topMinSeconds);
+    QCOMPARE(int(rig.scores.Summaries.TopMax[p]), c.topMax);
+    QCOMPARE(rig.labMax->text(), QString::number(c.topMax));
     QVERIFY(!fs::exists(rig.Data() / TopScratchFileName));
     const QByteArray after = ReadBytes(rig.File());
     if (order.isEmpty()) {
         QCOMPARE(after, rig.original);
-        QCOMPARE(QString::fromStdString(rig.scores.PlayerName), way == Cancel ? QString() : earlierName);
+        QCOMPARE(QString::fromStdString(rig.scores.PlayerName), c.way == Cancel ? QString() : earlierName);
         return;
     }
     QCOMPARE(after.size(), qsizetype(TopFileSize));
-    QCOMPARE(Rig::OutsideList(after, level), Rig::OutsideList(rig.original, level));  // the other 40 records
+    QCOMPARE(Rig::OutsideList(after, c.level), Rig::OutsideList(rig.original, c.level));  // the other 40 records
     const TopList records = rig.FileRecords();
-    QCOMPARE(SlotOrder(records, level), order);
-    const TopRecord& entry = records[static_cast<std::size_t>(TopRecordIndex(level, int(order.split(' ').indexOf("new")) + 1))];
-    QCOMPARE(QString::fromStdString(DecodeTopName(entry)).trimmed(), entryName);
-    QCOMPARE(int(DecodeTopScore(entry)), score);
-    QCOMPARE(entry.PlaySeconds, seconds);
+    QCOMPARE(SlotOrder(records, c.level), order);
+    const TopRecord& entry =
+        records[static_cast<std::size_t>(TopRecordIndex(c.level, int(order.split(' ').indexOf("new")) + 1))];
+    QCOMPARE(QString::fromStdString(DecodeTopName(entry)).trimmed(), QString::fromUtf8(c.entryName));
+    QCOMPARE(int(DecodeTopScore(entry)), c.score);
+    QCOMPARE(entry.PlaySeconds, c.seconds);
     QVERIFY(!entry.Uploaded);
     QCOMPARE(entry.RecordDate, OleDateFromCivil(2026, 12, 21));
-    QCOMPARE(QString::fromStdString(rig.scores.PlayerName), entryName);
+    QCOMPARE(QString::fromStdString(rig.scores.PlayerName), QString::fromUtf8(c.entryName));
 }
 
 void GameOverTest::AfterSlotTwoTheOldSlotSevenIsTheBar()

@@ -138,11 +138,14 @@ void TopFileTest::FailureBeforeRenameKeepsOldFile()
 
     TopList changed;
     changed.fill(MakeDefaultTopRecord(random, clock));
-    QVERIFY(!WriteTopList(data_, changed, fault));
+    {
+        const RewriteFault failing(fault);
+        QVERIFY(!WriteTopList(data_, changed));
+    }
     QCOMPARE(ReadBytes(file_), old);
     QVERIFY(!fs::exists(scratch_));
 
-    QVERIFY(WriteTopList(data_, changed, RewriteStep::None));
+    QVERIFY(WriteTopList(data_, changed));
     QCOMPARE(ReadBytes(file_), BytesOf(changed));
     QVERIFY(!fs::exists(scratch_));
 }

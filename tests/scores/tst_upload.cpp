@@ -1,7 +1,7 @@
 #include "fixedclock.h"
 #include "base/random.h"
 #include "httptestserver.h"
-#include "platform/httppost.h"
+#include "platform/net/httppost.h"
 #include "scores/toptext.h"
 #include "scores/topfile.h"
 #include "scores/topname.h"

@@ -1,11 +1,11 @@
 #include "controls/buttonex.h"
 #include "modaldriver.h"
-#include "platform/formtimer.h"
-#include "platform/imagecontrol.h"
+#include "platform/ui/formtimer.h"
+#include "platform/ui/imagecontrol.h"
 #include "render/pictures.h"
-#include "services/frmmsg.h"
+#include "services/msgbox/frmmsg.h"
 
-#include "platform/label.h"
+#include "platform/ui/label.h"
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -246,7 +246,10 @@ void FrmMsgTest::OwnerTakesNoInputWhileTimersRun()
         blocked = QApplication::activeModalWidget() == &box && !box.isAncestorOf(button);
         // Through the window system, as a player's click comes.
         QTest::mouseClick(owner.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
-        QTimer::singleShot(200, &box, [&box] { Click(box.cmdYesNo[2]); });
+        // Closed once the owner's timer has ticked four times with the box up.
+        connect(&eyes, &FormTimer::Timer, &box, [&box, &ticks] {
+            if (ticks.count() == 4) Click(box.cmdYesNo[2]);
+        });
     });
     QVERIFY(ShowMsg(msg, &owner, false, 110, GameOverText));
     VERIFY_NO_WATCHDOG(dog);
@@ -254,7 +257,7 @@ void FrmMsgTest::OwnerTakesNoInputWhileTimersRun()
     QCOMPARE(clicked.count(), 0);  // the owner's button did not take the click
     QTest::mouseClick(owner.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
     QCOMPARE(clicked.count(), 1);  // and takes it once the box has closed
-    QVERIFY2(ticks.count() >= 4, qPrintable(QString("%1 ticks in 200 ms").arg(ticks.count())));
+    QVERIFY2(ticks.count() >= 4, qPrintable(QString("%1 ticks with the box up").arg(ticks.count())));
 }
 
 QTEST_MAIN(FrmMsgTest)

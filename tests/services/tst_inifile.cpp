@@ -1,6 +1,6 @@
-#include "platform/profile.h"
+#include "platform/files/profile.h"
 #include "rewritesteps.h"
-#include "services/inifile.h"
+#include "services/settings/inifile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -269,10 +269,13 @@ void IniFileTest::FailedWriteStepLeavesFile()
 {
     QFETCH(RewriteStep, step);
     WriteFixture(ini_.File, ThreeSections);
-    QVERIFY(!WriteProfileString(ini_.File, "Settings", "Sound", "True", step));
+    {
+        const RewriteFault fault(step);
+        QVERIFY(!WriteProfileString(ini_.File, "Settings", "Sound", "True"));
+    }
     QCOMPARE(ReadBack(ini_.File), ThreeSections);
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"set.ini"});
-    QVERIFY(WriteProfileString(ini_.File, "Settings", "Sound", "True", RewriteStep::None));
+    QVERIFY(WriteProfileString(ini_.File, "Settings", "Sound", "True"));
     QCOMPARE(ini_.GetSetting("Settings", "Sound", false), "True");
 }
 

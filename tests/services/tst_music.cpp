@@ -1,9 +1,9 @@
 #include "services/music.h"
 
-#include "platform/form.h"
-#include "platform/formtimer.h"
-#include "platform/midiplayer.h"
-#include "platform/programfolder.h"
+#include "platform/ui/form.h"
+#include "platform/ui/formtimer.h"
+#include "platform/audio/audiomodule.h"
+#include "platform/files/programfolder.h"
 #include "services/modulemusic.h"
 #include "shorttrack.h"
 #include "spoiledfile.h"
@@ -28,25 +28,26 @@ constexpr int TestTempo = 240;
 // wired to the end-of-track check as the main window wires it.
 class MusicFixture {
 public:
-    explicit MusicFixture(bool track0 = true, bool track1 = true) : timMusic(400)
+    explicit MusicFixture(bool track0 = true, bool track1 = true)
+        : timMusic(400), Control(BackgroundMusic, MusicTrack, timMusic)
     {
         SetProgramFolder(dir_.path());
+        SetModuleFolder(qEnvironmentVariable("VANTORIX_RUNTIME_DIR"));  // the audio module the build made
         QDir().mkpath(dir_.filePath("Sounds"));
         if (track0) WriteShortTrack(dir_.filePath("Sounds/0.mid"), 2, 72, TestTempo);
         if (track1) WriteShortTrack(dir_.filePath("Sounds/1.mid"), 3, 65, TestTempo);
-        QObject::connect(&timMusic, &FormTimer::Timer, [this] { CheckMusicEnd(Control()); });
+        QObject::connect(&timMusic, &FormTimer::Timer, [this] { Control.CheckEnd(); });
     }
     ~MusicFixture() { SetProgramFolder({}); }
 
-    MusicControl Control() { return {BackgroundMusic, MusicTrack, timMusic, Module}; }
-    MidiPlayer& Player() { return Module.MusicPlayer(); }
+    MidiOutput& Player() { return Control.Module.MusicPlayer(); }
     QString Track(int n) const { return QDir::cleanPath(dir_.filePath(QStringLiteral("Sounds/%1.mid").arg(n))); }
     QString Loaded() { return QDir::cleanPath(Player().FileName()); }
 
     bool BackgroundMusic = false;
     std::int16_t MusicTrack = 0;
     FormTimer timMusic;
-    ModuleMusic Module;
+    MusicControl Control;
 
 private:
     QTemporaryDir dir_;
@@ -72,7 +73,7 @@ private slots:
 void MusicTest::TracksAlternateAtTheirEnds()
 {
     MusicFixture music;
-    StartMusic(music.Control());
+    music.Control.Start();
     QVERIFY(music.BackgroundMusic);
     QVERIFY(music.timMusic.Enabled());
     QCOMPARE(music.timMusic.Interval(), 400);
@@ -94,30 +95,30 @@ void MusicTest::EndedTrackSwitchesAtTheNextCheck()
     // The timer is left off here: one check right after the end starts the other track at once,
     // so with the check every 400 ms the switch comes within 400 ms of the end.
     MusicFixture music;
-    StartMusic(music.Control());
+    music.Control.Start();
     music.timMusic.SetEnabled(false);
     QTRY_COMPARE_WITH_TIMEOUT(music.Player().Position(), Track0Ticks, 5000);
-    CheckMusicEnd(music.Control());
+    music.Control.CheckEnd();
     QCOMPARE(int(music.MusicTrack), 1);
     QCOMPARE(music.Loaded(), music.Track(1));
     QVERIFY(music.Player().IsPlaying());
-    CheckMusicEnd(music.Control());  // a track still playing is left alone
+    music.Control.CheckEnd();  // a track still playing is left alone
     QCOMPARE(int(music.MusicTrack), 1);
 }
 
 void MusicTest::OffAndOnRestartsTrackZero()
 {
     MusicFixture music;
-    StartMusic(music.Control());
+    music.Control.Start();
     QTRY_COMPARE_WITH_TIMEOUT(int(music.MusicTrack), 1, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(music.Player().Position() > 0, 3000);
 
-    StopMusic(music.Control());
+    music.Control.Stop();
     QVERIFY(!music.BackgroundMusic);
     QVERIFY(!music.timMusic.Enabled());
     QVERIFY(!music.Player().IsPlaying());
 
-    StartMusic(music.Control());
+    music.Control.Start();
     QCOMPARE(int(music.MusicTrack), 0);
     QCOMPARE(music.Loaded(), music.Track(0));
     QVERIFY(music.Player().Position() < Track0Ticks / 4);
@@ -131,7 +132,7 @@ void MusicTest::MusicOffLoadsNothing()
     QSignalSpy checks(&music.timMusic, &FormTimer::Timer);
     music.timMusic.SetEnabled(true);
     QTRY_VERIFY_WITH_TIMEOUT(checks.count() >= 2, 3000);
-    QVERIFY(!music.Module.HasMusicPlayer());
+    QVERIFY(!music.Control.Module.HasMusicPlayer());
     QCOMPARE(int(music.MusicTrack), 0);
 }
 
@@ -139,17 +140,17 @@ void MusicTest::CheckDoesNothingOnceTheMusicIsOff()
 {
     // Track 0 plays to its end unchecked; with the music then off the check starts nothing.
     MusicFixture music;
-    StartMusic(music.Control());
+    music.Control.Start();
     music.timMusic.SetEnabled(false);
     QTRY_COMPARE_WITH_TIMEOUT(music.Player().Position(), Track0Ticks, 5000);
     music.BackgroundMusic = false;
-    CheckMusicEnd(music.Control());
+    music.Control.CheckEnd();
     QCOMPARE(int(music.MusicTrack), 0);
     QCOMPARE(music.Loaded(), music.Track(0));
 
-    StopMusic(music.Control());  // a stopped track rewinds and never reads as ended
+    music.Control.Stop();  // a stopped track rewinds and never reads as ended
     music.BackgroundMusic = true;
-    CheckMusicEnd(music.Control());
+    music.Control.CheckEnd();
     QCOMPARE(int(music.MusicTrack), 0);
     QVERIFY(!music.Player().IsPlaying());
 }
@@ -168,7 +169,7 @@ void MusicTest::MissingTrackLeavesTheGameSilent()
     QFETCH(int, silentTrack);
     MusicFixture music(track0, !track0);
     StderrCapture capture;
-    StartMusic(music.Control());
+    music.Control.Start();
     QVERIFY(music.BackgroundMusic);
     QTRY_COMPARE_WITH_TIMEOUT(int(music.MusicTrack), silentTrack, 5000);
     QVERIFY(!music.Player().IsLoaded());
@@ -180,7 +181,7 @@ void MusicTest::MissingTrackLeavesTheGameSilent()
     const QByteArray told = capture.Text();
     QCOMPARE(told.count('\n'), 1);
     QVERIFY2(told.contains(QFile::encodeName(QStringLiteral("%1.mid").arg(silentTrack))), told.constData());
-    StopMusic(music.Control());
+    music.Control.Stop();
     QVERIFY(!music.BackgroundMusic);
 }
 
@@ -195,7 +196,7 @@ void MusicTest::SpoiledTrackLeavesTheGameSilent()
     StderrCapture capture;
     {
         BlockingWatchdog watchdog("StartMusic");
-        StartMusic(music.Control());
+        music.Control.Start();
     }
     const QByteArray told = capture.Text();
     QVERIFY(music.BackgroundMusic);
@@ -204,14 +205,14 @@ void MusicTest::SpoiledTrackLeavesTheGameSilent()
     QVERIFY(!music.Player().IsLoaded());
     QVERIFY(!music.Player().IsPlaying());
     QVERIFY2(told.contains("0.mid"), told.constData());
-    StopMusic(music.Control());
+    music.Control.Stop();
 }
 
 void MusicTest::CheckRunsInsideAModalLoop()
 {
     // A modal window runs its own event loop; the music timer goes on ticking inside it.
     MusicFixture music;
-    StartMusic(music.Control());
+    music.Control.Start();
     Form dialog;
     dialog.resize(100, 60);
     QTimer poll;

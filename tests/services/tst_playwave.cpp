@@ -1,3 +1,4 @@
+#include "platform/files/programfolder.h"
 #include "services/modulemusic.h"
 #include "spoiledfile.h"
 #include "watchdog.h"
@@ -81,8 +82,9 @@ private:
 void PlayWaveTest::init()
 {
     QVERIFY(dir_.isValid());
+    SetModuleFolder(qEnvironmentVariable("VANTORIX_RUNTIME_DIR"));  // the audio module the build made
     music_ = new ModuleMusic;
-    QVERIFY(music_->EffectPlayer().Device().IsOpen());
+    QVERIFY(music_->EffectPlayer().HasDevice());
 }
 
 void PlayWaveTest::cleanup()

@@ -2,11 +2,13 @@
 
 // A small HTTP/1.1 server on 127.0.0.1 for tests, on its own thread and an ephemeral port. It
 // records each request's method, path, query, headers and body, and either answers every request
-// with a set status or (silent) accepts and reads the request but never answers.
+// with a set status or (silent) accepts and reads the request but never answers. An answering
+// server can be made slow (each answer after a delay) or answer only its first requests.
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -95,6 +97,12 @@ public:
     std::uint16_t Port() const { return port_; }
     std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
     void SetStatus(int status) { status_ = status; }
+    // Each answer from now on goes out this long after its request has been read.
+    void SetReplyDelay(int milliseconds) { delayMs_ = milliseconds; }
+    // Only the first count requests are answered; later ones are read and held, never answered.
+    void SetAnswerLimit(int count) { answerLimit_ = count; }
+    // The answers sent so far.
+    int Answered() const { return answered_; }
     // A "Location" header for every reply from now on, as a redirecting server sends it.
     void SetLocation(const std::string& location)
     {
@@ -173,17 +181,37 @@ private:
             request.Body = data.substr(0, bodyLength);
             data.erase(0, bodyLength);
             std::string location;
+            std::size_t received = 0;
             {
                 std::lock_guard lock(mutex_);
                 requests_.push_back(request);
+                received = requests_.size();
                 location = location_;
             }
-            if (mode_ == Mode::Silent) return false;
+            const int limit = answerLimit_;
+            if (mode_ == Mode::Silent || (limit >= 0 && received > static_cast<std::size_t>(limit))) return false;
+            if (!Pause()) return true;
             std::string reply = "HTTP/1.1 " + std::to_string(status_.load()) + " Test\r\n";
             if (!location.empty()) reply += "Location: " + location + "\r\n";
             reply += "Content-Type: text/plain\r\nContent-Length: 2\r\n\r\nok";
-            if (::send(client, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) return true;
+            // Counted before it goes out: a client that has read its answer finds it counted.
+            ++answered_;
+            if (::send(client, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) {
+                --answered_;
+                return true;
+            }
         }
+    }
+
+    // Waits out the reply delay; false when the server stops meanwhile.
+    bool Pause()
+    {
+        const int delay = delayMs_;
+        if (delay <= 0) return true;
+        pollfd wake{wake_[0], POLLIN, 0};
+        int ready = 0;
+        while ((ready = ::poll(&wake, 1, delay)) < 0 && errno == EINTR) {}
+        return ready == 0;
     }
 
     bool Receive(int client, std::string& data)
@@ -226,6 +254,9 @@ private:
 
     Mode mode_;
     std::atomic<int> status_;
+    std::atomic<int> delayMs_{0};
+    std::atomic<int> answerLimit_{-1};
+    std::atomic<int> answered_{0};
     std::atomic<bool> stop_{false};
     int listen_ = -1;
     int wake_[2] = {-1, -1};

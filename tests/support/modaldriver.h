@@ -30,6 +30,13 @@ void WhenModal(std::function<void(W&)> action)
     poll->start();
 }
 
+// Drops the steps that never found their window, so none runs in a later test.
+inline void DropModalSteps()
+{
+    for (QTimer* poll : qApp->findChildren<QTimer*>(QStringLiteral("modalstep"), Qt::FindDirectChildrenOnly))
+        delete poll;
+}
+
 // Guards a modal show without stopping the test: when the show has not ended in time, every
 // window is hidden so that the show returns, and the test then fails through VERIFY_NO_WATCHDOG.
 // (tests/support/watchdog.h's Watchdog stops the whole test program instead.)
@@ -47,9 +54,7 @@ public:
     }
     ~ModalWatchdog()
     {
-        // Steps that never found their window are dropped with the test.
-        for (QTimer* poll : qApp->findChildren<QTimer*>(QStringLiteral("modalstep"), Qt::FindDirectChildrenOnly))
-            delete poll;
+        DropModalSteps();  // with the test
     }
     bool Fired() const { return fired_; }
 

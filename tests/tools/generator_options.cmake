@@ -1,10 +1,11 @@
 # Runs an asset generator with options and stray arguments in an empty folder: each must exit 2
-# with its usage line and write nothing. Then a plain folder argument must still work.
+# with its usage line and write nothing. Then a plain folder argument must still work, writing
+# just the files that --list names.
 #   GENERATOR  the generator's executable      NAME    its name, as its usage line gives it
 #   WORK_DIR   a scratch folder                EXPECT  a file the plain run writes into out/
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
-foreach(args "--help" "-h" "-" "out;extra" "")
+foreach(args "--help" "-h" "-" "out;extra" "" "--list" "--list;--help" "--list;out;extra" "out;--list")
     execute_process(COMMAND ${GENERATOR} ${args} WORKING_DIRECTORY ${WORK_DIR}
                     RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
     if(NOT rc EQUAL 2)
@@ -18,7 +19,25 @@ foreach(args "--help" "-h" "-" "out;extra" "")
         message(FATAL_ERROR "${NAME} '${args}' wrote ${written}")
     endif()
 endforeach()
+# --list prints the paths the plain run writes, and writes nothing.
+execute_process(COMMAND ${GENERATOR} --list out WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc OUTPUT_VARIABLE listed)
+file(GLOB written ${WORK_DIR}/*)
+if(NOT rc EQUAL 0 OR written)
+    message(FATAL_ERROR "${NAME} --list out: exit ${rc}, wrote '${written}'")
+endif()
+string(REGEX REPLACE "\n$" "" listed "${listed}")
+string(REPLACE "\n" ";" listed "${listed}")
+list(FIND listed "out/${EXPECT}" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "${NAME} --list out: out/${EXPECT} not among '${listed}'")
+endif()
 execute_process(COMMAND ${GENERATOR} out WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK_DIR}/out/${EXPECT})
     message(FATAL_ERROR "${NAME} out: exit ${rc}, no out/${EXPECT}")
+endif()
+file(GLOB written RELATIVE ${WORK_DIR} ${WORK_DIR}/out/*)
+list(SORT written)
+list(SORT listed)
+if(NOT written STREQUAL listed)
+    message(FATAL_ERROR "${NAME} out wrote '${written}', --list said '${listed}'")
 endif()

@@ -48,11 +48,11 @@ void BoardInputTest::SelectionStartsTheJumpWithoutDrawing()
     QCOMPARE(t.turn.SelectedCell, 22);
     QCOMPARE(int(t.turn.JumpFrame), 12);
     QVERIFY(!t.game.CheckingDrops);
-    QCOMPARE(t.host.Interval(TurnTimer::timBallJump), 60);
-    QVERIFY(t.host.TimerEnabled(TurnTimer::timBallJump));
+    QCOMPARE(t.host.Interval(TurnTimer::Jump), 60);
+    QVERIFY(t.host.TimerEnabled(TurnTimer::Jump));
     QCOMPARE(Lines(t.host.TakeLog(), {"tile", "sprite"}), QString());  // nothing drawn yet
     t.host.RunFor(59);
-    QCOMPARE(t.host.Ticks(TurnTimer::timBallJump), 0);
+    QCOMPARE(t.host.Ticks(TurnTimer::Jump), 0);
     t.host.RunFor(1);
     QCOMPARE(Lines(t.host.TakeLog(), {"tile", "sprite"}), QString("tile 22 | sprite 22 r1c2"));
 }
@@ -91,14 +91,14 @@ void BoardInputTest::ReleasesThatChangeNothing_data()
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
     QTest::addColumn<bool>("clearsChecking");
-    QTest::newRow("right button on a ball") << 2 << 40 << 40 << false;
-    QTest::newRow("middle button on a ball") << 4 << 40 << 40 << false;
-    QTest::newRow("empty cell") << 1 << 3 << 3 << true;
-    QTest::newRow("x 324") << 1 << 324 << 40 << true;
-    QTest::newRow("y 324") << 1 << 40 << 324 << true;
-    QTest::newRow("negative x") << 1 << -1 << 40 << true;
-    QTest::newRow("locked ball, nothing selected") << 1 << 3 * 36 + 5 << 40 << true;
-    QTest::newRow("obstacle, nothing selected") << 1 << 5 * 36 + 5 << 40 << true;
+    QTest::newRow("right button on a ball") << RightButton << 40 << 40 << false;
+    QTest::newRow("middle button on a ball") << MiddleButton << 40 << 40 << false;
+    QTest::newRow("empty cell") << LeftButton << 3 << 3 << true;
+    QTest::newRow("x 324") << LeftButton << 324 << 40 << true;
+    QTest::newRow("y 324") << LeftButton << 40 << 324 << true;
+    QTest::newRow("negative x") << LeftButton << -1 << 40 << true;
+    QTest::newRow("locked ball, nothing selected") << LeftButton << 3 * 36 + 5 << 40 << true;
+    QTest::newRow("obstacle, nothing selected") << LeftButton << 5 * 36 + 5 << 40 << true;
 }
 
 void BoardInputTest::ReleasesThatChangeNothing()
@@ -134,11 +134,11 @@ void BoardInputTest::LockedBallOrObstacleCancels()
     t.host.Click(static_cast<CellCode>(cell));
     QCOMPARE(Lines(t.host.TakeLog()), QString("tile 22 | sprite 22 r1c1 | off timBallJump"));
     QVERIFY(!t.turn.BallSelected);
-    QVERIFY(!t.host.TimerEnabled(TurnTimer::timBallJump));
+    QVERIFY(!t.host.TimerEnabled(TurnTimer::Jump));
     QCOMPARE(t.host.FirstMisdrawnCell(), CellCode(0));
     // With nothing selected, the empty cell that follows does nothing.
     t.host.Click(55);
-    QVERIFY(!t.host.TimerEnabled(TurnTimer::timMove));
+    QVERIFY(!t.host.TimerEnabled(TurnTimer::Move));
     QCOMPARE(t.game.Board[22], CellValue(1));
 }
 
@@ -157,7 +157,7 @@ void BoardInputTest::ReselectionRestartsTheJump()
     t.host.Click(24);  // another piece: the first rests, the bomb jumps
     QCOMPARE(Lines(t.host.TakeLog(), {"tile", "sprite"}), QString("tile 22 | sprite 22 r1c1"));
     QCOMPARE(t.turn.SelectedCell, 24);
-    QVERIFY(t.host.TimerEnabled(TurnTimer::timBallJump));
+    QVERIFY(t.host.TimerEnabled(TurnTimer::Jump));
     t.host.RunFor(60);
     QCOMPARE(Lines(t.host.TakeLog(), {"sprite"}), QString("sprite 24 r10c2"));
 }
@@ -171,8 +171,8 @@ void BoardInputTest::NoPathKeepsTheBallJumping()
     QVERIFY(t.turn.BallSelected);
     QCOMPARE(t.game.TargetCell, CellCode(11));
     QCOMPARE(t.game.Board, before);
-    QVERIFY(t.host.TimerEnabled(TurnTimer::timBallJump));
-    QVERIFY(!t.host.TimerEnabled(TurnTimer::timMove));
+    QVERIFY(t.host.TimerEnabled(TurnTimer::Jump));
+    QVERIFY(!t.host.TimerEnabled(TurnTimer::Move));
     QVERIFY(t.host.BoardEnabled);
 }
 

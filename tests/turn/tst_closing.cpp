@@ -79,7 +79,7 @@ void StartTurn(TurnFixture& t, CellCode from, CellCode to)
     }
     t.host.Click(from);
     t.host.Click(to);
-    QVERIFY(t.host.TimerEnabled(TurnTimer::timMove));
+    QVERIFY(t.host.TimerEnabled(TurnTimer::Move));
 }
 
 // Plays the scenario; with closeAfter set, the program closes after that many ticks (0: at once).
@@ -99,7 +99,7 @@ Outcome Play(const char* board, CellCode from, CellCode to, std::optional<int> c
         if (++n == closeAfter) close();
     };
     // The jump of the selected ball is not part of the turn once the move is on.
-    t.host.SetTimerEnabled(TurnTimer::timBallJump, false);
+    t.host.SetTimerEnabled(TurnTimer::Jump, false);
     if (!t.host.RunUntilIdle()) qFatal("the turn does not end");
     if (ticks) *ticks = n;
     return OutcomeOf(t.game);

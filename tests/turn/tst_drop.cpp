@@ -64,7 +64,7 @@ void DropTest::NoRowGivesTheBoardBackAndTheNextBalls()
     QVERIFY(t.host.BoardEnabled);
     QCOMPARE(int(t.game.Score), 0);
     QCOMPARE(t.host.FirstMisdrawnCell(), CellCode(0));
-    QVERIFY(!t.host.TimerEnabled(TurnTimer::timNewThree));
+    QVERIFY(!t.host.TimerEnabled(TurnTimer::NewThree));
 }
 
 void DropTest::RowOfADroppedBallFinishesBeforeTheNextCell()
@@ -164,9 +164,9 @@ void DropTest::CountUpEndsAtTheTopScore()
     t.game.Score = 32767;
     t.turn.ShownScore = 32760;
     t.host.BoardEnabled = false;
-    t.host.SetTimerEnabled(TurnTimer::timScore, true);
+    t.host.SetTimerEnabled(TurnTimer::Score, true);
     QVERIFY(t.host.RunUntilIdle(100));
-    QCOMPARE(t.host.Ticks(TurnTimer::timScore), 8);
+    QCOMPARE(t.host.Ticks(TurnTimer::Score), 8);
     QCOMPARE(int(t.host.ShownOnScoreBox), 32767);
     QVERIFY(t.host.BoardEnabled);
 }
@@ -178,9 +178,9 @@ void DropTest::CountUpDuringTheCheckLeavesTheBoard()
     t.turn.ShownScore = 10;
     t.game.CheckingDrops = true;
     t.host.BoardEnabled = false;
-    t.host.SetTimerEnabled(TurnTimer::timScore, true);
+    t.host.SetTimerEnabled(TurnTimer::Score, true);
     t.host.RunUntilIdle();
-    QCOMPARE(t.host.Ticks(TurnTimer::timScore), 3);
+    QCOMPARE(t.host.Ticks(TurnTimer::Score), 3);
     QVERIFY(!t.host.BoardEnabled);
 }
 
@@ -201,7 +201,7 @@ void DropTest::NewGameDuringTheWaitEndsTheCheck()
     std::optional<GameState> started;
     t.host.AfterTick = [&] {
         // While the first row vanishes, the player starts a new game.
-        if (started || !t.host.TimerEnabled(TurnTimer::timDisappear)) return;
+        if (started || !t.host.TimerEnabled(TurnTimer::Disappear)) return;
         t.host.StartNewGame(t.clock, 1);
         started = t.game;
         t.host.TakeLog();

@@ -84,8 +84,8 @@ void MoveTest::TwoCellMoveInSixTicks()
         t.host.RunFor(15);
     }
     QCOMPARE(steps, (QStringList{"5", "7", "8", "9", "10", "12"}));
-    QCOMPARE(t.host.Ticks(TurnTimer::timMove), 6);
-    QVERIFY(!t.host.TimerEnabled(TurnTimer::timMove));
+    QCOMPARE(t.host.Ticks(TurnTimer::Move), 6);
+    QVERIFY(!t.host.TimerEnabled(TurnTimer::Move));
 
     const auto log = t.host.TakeLog();
     const QString toCell = QString::number(to);
@@ -109,7 +109,7 @@ void MoveTest::LongPathTakesFourTicksACell()
     t.host.Click(99);
     QCOMPARE(int(t.game.PathLength), 49);
     t.host.RunFor(1000 * 15);
-    QCOMPARE(t.host.Ticks(TurnTimer::timMove), 4 * 49 - 2);
+    QCOMPARE(t.host.Ticks(TurnTimer::Move), 4 * 49 - 2);
     QCOMPARE(int(t.turn.MoveStep), 5 * 49 + 2);
     // every tick drew at most two tiles and one sprite
     int tiles = 0;
@@ -130,7 +130,7 @@ void MoveTest::RowStartsTheDisappearingRow()
     u.host.Sound = true;
     u.host.Click(91);
     u.host.Click(54);
-    while (u.host.TimerEnabled(TurnTimer::timMove)) u.host.Step();
+    while (u.host.TimerEnabled(TurnTimer::Move)) u.host.Step();
     const auto log = u.host.TakeLog();
     QCOMPARE(Lines(log, {"off", "on", "interval", "strip", "effect"}).section(" | ", -4),
              QString("off timMove | interval timDisappear 25 | strip ball3.bmp | on timDisappear"));
@@ -138,7 +138,7 @@ void MoveTest::RowStartsTheDisappearingRow()
     QCOMPARE(int(u.game.LastScore), 0);
     QCOMPARE(int(u.turn.AnimFrame), 0);
     QCOMPARE(int(u.game.LineCells[Vertical][RunLengthSlot]), 5);
-    QVERIFY(!u.host.TimerEnabled(TurnTimer::timNewThree));
+    QVERIFY(!u.host.TimerEnabled(TurnTimer::NewThree));
     QVERIFY(Lines(log, {"effect"}).isEmpty());  // no drop sound
     QCOMPARE(u.game.FreeCells, std::int16_t(76));  // nothing dropped
 }
@@ -150,7 +150,7 @@ void MoveTest::BombAlwaysExplodes()
     t.host.Click(51);
     QVERIFY(t.turn.BombMoved);
     t.host.TakeLog();
-    while (t.host.TimerEnabled(TurnTimer::timMove)) t.host.Step();
+    while (t.host.TimerEnabled(TurnTimer::Move)) t.host.Step();
     const auto log = t.host.TakeLog();
     QCOMPARE(Lines(log, {"interval", "on timDisappear", "strip"}), QString("interval timDisappear 50 | on timDisappear"));
     QCOMPARE(int(t.game.Score), 0);
@@ -177,7 +177,7 @@ void MoveTest::OtherMoveDropsTheNextBalls()
     t.host.Click(55);
     t.host.Click(56);
     t.host.TakeLog();
-    while (t.host.TimerEnabled(TurnTimer::timMove)) t.host.Step();
+    while (t.host.TimerEnabled(TurnTimer::Move)) t.host.Step();
     const auto log = t.host.TakeLog();
     QCOMPARE(Lines(log, {"on", "effect"}), QString(sound ? "on timNewThree | effect 2.wav" : "on timNewThree"));
     QCOMPARE(int(t.turn.DropIndex), 1);
@@ -204,7 +204,7 @@ void MoveTest::TooFewFreeCellsEndTheGame()
     const CellCode to = MakeCellCode((81 - freeCells) % 9 + 1, (81 - freeCells) / 9 + 1);
     t.host.Click(from);
     t.host.Click(to);
-    QVERIFY(t.host.TimerEnabled(TurnTimer::timMove));
+    QVERIFY(t.host.TimerEnabled(TurnTimer::Move));
     const BoardGrid moved = t.game.Board;
     t.host.RunUntilIdle();
     QCOMPARE(t.host.GameOverCalls, 1);

@@ -148,7 +148,7 @@ void RemovalTest::ExplosionFramesAndEnd()
     t.host.RunFor(50);
     QCOMPARE(Lines(t.host.TakeLog(), {"tile", "bomb"}),
              QString("tile 45 | bomb 45 f1 | tile 65 | bomb 65 f1 | tile 54 | bomb 54 f1 | tile 55 | bomb 55 f1"));
-    QCOMPARE(t.host.Shows(45), SimulatedHost::FrameCode(TurnStrip::picBomb, 1));
+    QCOMPARE(t.host.Shows(45), SimulatedHost::FrameCode(AnimationStrip::Explosion, 1));
     t.host.RunFor(9 * 50);
     QCOMPARE(t.game.Board[55], CrossBomb);  // the model keeps the pieces until the last tick
     t.host.TakeLog();
@@ -255,14 +255,14 @@ void RemovalTest::RowCountUpGivesTheBoardBack()
     StartRowsAt(t, 55);
     QCOMPARE(int(t.game.Score), 110);
     t.host.RunFor(18 * 25);
-    QVERIFY(!t.host.TimerEnabled(TurnTimer::timDisappear));
-    QVERIFY(t.host.TimerEnabled(TurnTimer::timScore));
+    QVERIFY(!t.host.TimerEnabled(TurnTimer::Disappear));
+    QVERIFY(t.host.TimerEnabled(TurnTimer::Score));
     QVERIFY(!t.host.BoardEnabled);  // the row animation does not give the board back
     QVERIFY(t.host.RunUntilIdle());
     const auto log = t.host.TakeLog();
     QCOMPARE(Lines(log, {"score"}), QString("score 101 | score 102 | score 103 | score 104 | score 105 | score 106 | "
                                             "score 107 | score 108 | score 109 | score 110"));
-    QCOMPARE(t.host.Ticks(TurnTimer::timScore), 11);  // a gain of 10 takes 11 ticks
+    QCOMPARE(t.host.Ticks(TurnTimer::Score), 11);  // a gain of 10 takes 11 ticks
     QCOMPARE(t.host.Now(), 350 + 11 * 35);
     QVERIFY(t.host.BoardEnabled);
 }

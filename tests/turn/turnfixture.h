@@ -18,7 +18,7 @@ struct TurnFixture {
     {
         game = BoardFrom(rows);
         game.GameLevel = level;
-        host.DrawBoard();
+        host.PaintBoard();
         host.TakeLog();
     }
 

@@ -47,9 +47,10 @@ QColor BallColour(int colour)
 
 Piece PieceOfValue(int value)
 {
-    if (value == 20) return {PieceKind::CrossBomb, 0};
-    if (value == 21) return {PieceKind::DiagonalBomb, 0};
-    if (value > 10) return {PieceKind::Locked, value - 10};
+    const auto v = static_cast<CellValue>(value);
+    if (v == CrossBomb) return {PieceKind::Cross, 0};
+    if (v == DiagonalBomb) return {PieceKind::Diagonal, 0};
+    if (IsLockedBall(v)) return {PieceKind::Locked, v - LockedOffset};
     return {PieceKind::Ball, value};
 }
 
@@ -258,10 +259,10 @@ void PaintPiece(QPainter& p, const QRectF& rect, const Piece& piece)
         PaintPadlock(p, rect);
         break;
     }
-    case PieceKind::CrossBomb:
+    case PieceKind::Cross:
         PaintBomb(p, rect, false);
         break;
-    case PieceKind::DiagonalBomb:
+    case PieceKind::Diagonal:
         PaintBomb(p, rect, true);
         break;
     }
@@ -402,7 +403,7 @@ double ShadowWidth(int column)
 
 QImage PieceCell(const Piece& piece, int column)
 {
-    QImage canvas = NewCanvas(36, 36);
+    QImage canvas = NewCanvas(CellSize, CellSize);
     QPainter p(&canvas);
     PaintShadow(p, 18, 33, ShadowWidth(column), ShadowStrength(column));
     PaintPiece(p, PoseRect(column), piece);
@@ -414,16 +415,19 @@ QImage PieceCell(const Piece& piece, int column)
 
 QImage MakeBallSheet()
 {
-    QImage sheet = NewOpaque(216, 396, QColor(SheetKey));
+    QImage sheet = NewOpaque(SheetWidth, SheetHeight, QColor(SheetKey));
     QPainter p(&sheet);
-    auto put = [&p](int row, int column, const QImage& cell) { p.drawImage(36 * (column - 1), 36 * (row - 1), cell); };
+    auto put = [&p](int row, int column, const QImage& cell) {
+        p.drawImage(CellSize * (column - 1), CellSize * (row - 1), cell);
+    };
     for (int colour = 1; colour <= 8; ++colour) {
-        for (int column = 1; column <= 4; ++column) put(colour, column, PieceCell({PieceKind::Ball, colour}, column));
-        put(colour, 6, PieceCell({PieceKind::Locked, colour}, 1));
+        for (int column = RestColumn; column <= LastJumpColumn; ++column)
+            put(colour, column, PieceCell({PieceKind::Ball, colour}, column));
+        put(colour, LockedColumn, PieceCell({PieceKind::Locked, colour}, RestColumn));
     }
-    for (int column = 1; column <= 4; ++column) {
-        put(10, column, PieceCell({PieceKind::CrossBomb, 0}, column));
-        put(11, column, PieceCell({PieceKind::DiagonalBomb, 0}, column));
+    for (int column = RestColumn; column <= LastJumpColumn; ++column) {
+        put(CrossBombRow, column, PieceCell({PieceKind::Cross, 0}, column));
+        put(DiagonalBombRow, column, PieceCell({PieceKind::Diagonal, 0}, column));
     }
     return sheet;
 }
@@ -431,12 +435,12 @@ QImage MakeBallSheet()
 QImage MakeDisappearStrip(int value)
 {
     const Piece piece = PieceOfValue(value);
-    QImage strip = NewOpaque(612, 36, QColor(SheetKey));
+    QImage strip = NewOpaque(VanishFrames * CellSize, CellSize, QColor(SheetKey));
     QPainter sp(&strip);
-    for (int frame = 1; frame <= 17; ++frame) {
-        QImage canvas = NewCanvas(36, 36);
+    for (int frame = 1; frame <= VanishFrames; ++frame) {
+        QImage canvas = NewCanvas(CellSize, CellSize);
         QPainter p(&canvas);
-        const double t = (frame - 1) / 16.0;
+        const double t = (frame - 1) / static_cast<double>(VanishFrames - 1);
         if (frame == 1) {
             PaintShadow(p, 18, 33, ShadowWidth(1), ShadowStrength(1));
             PaintPiece(p, PoseRect(1), piece);
@@ -460,25 +464,25 @@ QImage MakeDisappearStrip(int value)
             }
         }
         p.end();
-        sp.drawImage(36 * (frame - 1), 0, FlattenOnKey(canvas, BoardBackdrop, SheetKey));
+        sp.drawImage(CellSize * (frame - 1), 0, FlattenOnKey(canvas, BoardBackdrop, SheetKey));
     }
     return strip;
 }
 
 QImage MakeExplosionStrip()
 {
-    QImage strip = NewOpaque(396, 36, QColor(SheetKey));
+    QImage strip = NewOpaque(ExplosionFrames * CellSize, CellSize, QColor(SheetKey));
     QPainter sp(&strip);
     // 4 x 4 ordered dither thresholds, for fading without alpha.
     static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     // fixed jitter of the flame tongues
     static const double jitter[14] = {0.9, 1.15, 0.8, 1.05, 1.2, 0.85, 1.1, 0.95, 1.2, 0.8, 1.0, 1.15, 0.9, 1.05};
-    for (int frame = 1; frame <= 11; ++frame) {
+    for (int frame = 1; frame <= ExplosionFrames; ++frame) {
         const bool growing = frame <= 6;
         const double grow = growing ? (frame - 1) / 5.0 : 1.0;
         const double fade = growing ? 0.0 : (frame - 6) / 5.0;  // 0.2 .. 1.0
         const double radius = 4.0 + 13.0 * grow + 1.0 * fade;
-        QImage canvas = NewCanvas(36, 36);
+        QImage canvas = NewCanvas(CellSize, CellSize);
         QPainter p(&canvas);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
@@ -517,13 +521,13 @@ QImage MakeExplosionStrip()
         if (!growing) {
             // Dissolve: keep fewer pixels every frame, 83% down to 17%.
             const int keep = static_cast<int>(std::lround(16 * (1.0 - fade * 0.83)));
-            for (int y = 0; y < 36; ++y) {
+            for (int y = 0; y < CellSize; ++y) {
                 QRgb* line = reinterpret_cast<QRgb*>(cell.scanLine(y));
-                for (int x = 0; x < 36; ++x)
+                for (int x = 0; x < CellSize; ++x)
                     if (bayer[y % 4][x % 4] >= keep) line[x] = SheetKey | 0xFF000000u;
             }
         }
-        sp.drawImage(36 * (frame - 1), 0, cell);
+        sp.drawImage(CellSize * (frame - 1), 0, cell);
     }
     return strip;
 }
@@ -532,7 +536,7 @@ namespace {
 
 void PaintTile(QPainter& p, int left, QColor face)
 {
-    const QRect r(left, 0, 36, 36);
+    const QRect r(left, 0, CellSize, CellSize);
     QLinearGradient g(r.topLeft(), r.bottomRight());
     g.setColorAt(0, Mix(face, Qt::white, 0.06));
     g.setColorAt(1, Mix(face, Qt::black, 0.08));
@@ -549,16 +553,16 @@ void PaintTile(QPainter& p, int left, QColor face)
 
 QImage MakeBackTiles()
 {
-    QImage tiles = NewOpaque(72, 36, Qt::black);
+    QImage tiles = NewOpaque(2 * CellSize, CellSize, Qt::black);
     QPainter p(&tiles);
     PaintTile(p, 0, QColor(58, 67, 88));
-    PaintTile(p, 36, QColor(46, 53, 70));
+    PaintTile(p, CellSize, QColor(46, 53, 70));
     return tiles;
 }
 
 QImage MakeObstacle()
 {
-    QImage img = NewOpaque(36, 36, QColor(46, 53, 70));
+    QImage img = NewOpaque(CellSize, CellSize, QColor(46, 53, 70));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     // A riveted steel block filling the cell.
@@ -595,8 +599,7 @@ QImage MakeObstacle()
 QImage MakeDigits()
 {
     // Seven segments per digit on the score box colour (red 0, green 88, blue 131).
-    const QColor back(0, 88, 131);
-    QImage img = NewOpaque(210, 26, back);
+    QImage img = NewOpaque(10 * DigitWidth, DigitHeight, QColor(DigitBack));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     static const int segmentsOf[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
@@ -630,10 +633,11 @@ QImage MakeDigits()
 QImage MakeNextBackground()
 {
     const QImage tiles = MakeBackTiles();
-    QImage img = NewOpaque(108, 36, Qt::black);
+    // Tiles 0, 1, 0.
+    QImage img = NewOpaque(3 * CellSize, CellSize, Qt::black);
     QPainter p(&img);
-    p.drawImage(QPoint(0, 0), tiles, QRect(0, 0, 36, 36));
-    p.drawImage(QPoint(36, 0), tiles, QRect(36, 0, 36, 36));
-    p.drawImage(QPoint(72, 0), tiles, QRect(0, 0, 36, 36));
+    p.drawImage(QPoint(0, 0), tiles, QRect(0, 0, CellSize, CellSize));
+    p.drawImage(QPoint(CellSize, 0), tiles, QRect(CellSize, 0, CellSize, CellSize));
+    p.drawImage(QPoint(2 * CellSize, 0), tiles, QRect(0, 0, CellSize, CellSize));
     return img;
 }

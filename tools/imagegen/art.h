@@ -1,5 +1,8 @@
 #pragma once
 
+#include "game/sheetlayout.h"
+#include "platform/ui/color.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -19,7 +22,9 @@ struct Picture {
 };
 
 // The ball sheet's and strips' background: red 128, green 128, blue 64.
-inline const QRgb SheetKey = qRgb(128, 128, 64);
+inline constexpr QRgb SheetKey = RgbFromBgr(SheetKeyColor);
+// The digit strip's background, the score box's colour.
+inline constexpr QRgb DigitBack = RgbFromBgr(DigitBackColor);
 // The BMP skins' see-through colour: pure blue.
 inline const QRgb SkinKey = qRgb(0, 0, 255);
 
@@ -28,8 +33,8 @@ QColor BallColour(int colour);
 // The colour that the yellow built-in disappearing strip shows.
 inline constexpr int YellowColour = 4;
 
-// What sits in a 36-pixel sprite cell.
-enum class PieceKind { Ball, Locked, CrossBomb, DiagonalBomb };
+// What sits in a sprite cell.
+enum class PieceKind { Ball, Locked, Cross, Diagonal };  // the last two: the bombs
 struct Piece {
     PieceKind kind = PieceKind::Ball;
     int colour = 1;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -209,16 +210,23 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 
 int main(int argc, char** argv)
 {
-    // An option such as --help is never taken for the folder to write into.
-    if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') {
-        std::fprintf(stderr, "usage: midigen <folder>\n");
+    // The folder to write into, after --list to print the files' paths instead; an option such as
+    // --help is never taken for the folder.
+    const bool list = argc == 3 && std::string_view(argv[1]) == "--list";
+    const char* const folderArg = argc > 1 ? argv[argc - 1] : "";
+    if ((argc != 2 && !list) || folderArg[0] == '-' || folderArg[0] == '\0') {
+        std::fprintf(stderr, "usage: midigen [--list] <folder>\n");
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path folder = folderArg;
     try {
         const std::pair<const char*, Song> tracks[] = {{"0.mid", GardenMorning()}, {"1.mid", EveningTide()}};
+        if (list) {
+            for (const auto& track : tracks) std::printf("%s\n", (folder / track.first).c_str());
+            return 0;
+        }
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
         for (const auto& [name, song] : tracks) {
             if (!WriteFile(folder / name, song.File())) {
                 std::fprintf(stderr, "midigen: cannot write %s\n", (folder / name).c_str());

@@ -4,7 +4,7 @@
 //   4.wav  explosion      a dull noise burst over a low thump
 //   5.wav  row scored     a quick sparkling run up a pentatonic scale
 // All four are brought to the same short-term loudness, so none stands out from the others.
-#include "platform/waveformat.h"
+#include "platform/audio/waveformat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,7 @@
 #include <fstream>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -167,14 +168,15 @@ bool WriteWav(const std::filesystem::path& path, const Signal& signal)
 
 int main(int argc, char** argv)
 {
-    // One argument, the output folder; an option (even --help) is not taken for a folder.
-    if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') {
-        std::fprintf(stderr, "usage: soundgen <folder>\n");
+    // The output folder, after --list to print the files' paths instead of writing them; any other
+    // option (even --help) is not taken for a folder.
+    const bool list = argc == 3 && std::string_view(argv[1]) == "--list";
+    const char* const folderArg = argc > 1 ? argv[argc - 1] : "";
+    if ((argc != 2 && !list) || folderArg[0] == '-' || folderArg[0] == '\0') {
+        std::fprintf(stderr, "usage: soundgen [--list] <folder>\n");
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path folder = folderArg;
 
     struct Effect {
         const char* file;
@@ -182,6 +184,12 @@ int main(int argc, char** argv)
     };
     std::vector<Effect> effects = {
         {"1.wav", NewGame()}, {"2.wav", BallsDropped()}, {"4.wav", BombExplosion()}, {"5.wav", RowScored()}};
+    if (list) {
+        for (const Effect& effect : effects) std::printf("%s\n", (folder / effect.file).c_str());
+        return 0;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
 
     // One common level, lowered if needed so that no effect's peak goes above 0.9.
     double target = 0.22;

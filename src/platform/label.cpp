@@ -1,3 +1,0 @@
-#include "platform/label.h"
-
-Label::Label(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}

@@ -1,0 +1,3 @@
+#include "platform/ui/label.h"
+
+Label::Label(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}

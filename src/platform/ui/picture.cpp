@@ -1,0 +1,144 @@
+#include "platform/ui/picture.h"
+#include "platform/files/assetfile.h"
+#include "platform/ui/units.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QPair>
+#include <QImageReader>
+#include <QSet>
+#include <QtDebug>
+#include <QtEndian>
+
+#include <cstdlib>
+#include <iterator>
+
+namespace {
+
+// The largest image decoded, in megabytes of pixels: the ball sheet takes a third of one.
+constexpr int DecodeLimitMegabytes = 32;
+
+// The format that a picture's first bytes name, for the reader to take at once: left to find the
+// format itself, it loads every image plugin (JPEG and ICO too) to ask each in turn.
+QByteArray FormatOf(const QByteArray& bytes)
+{
+    if (bytes.startsWith("BM")) return "bmp";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) return "gif";
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n")) return "png";
+    return {};
+}
+
+}  // namespace
+
+bool BmpFitsFile(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("BM")) return true;
+    const qint64 size = bytes.size();
+    const auto u16 = [&](qint64 at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
+    const auto u32 = [&](qint64 at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    constexpr qint64 FileHeader = 14;
+    if (size < FileHeader + 12) return false;
+    const qint64 declaredSize = u32(2), pixelOffset = u32(10), infoSize = u32(14);
+    if (declaredSize > size || pixelOffset > size || infoSize < 12 || infoSize > size - FileHeader) return false;
+    qint64 width = 0, height = 0, bits = 0, compression = 0, imageSize = 0;
+    if (infoSize == 12) {  // the old core header: 16-bit sizes
+        width = u16(18);
+        height = u16(20);
+        bits = u16(24);
+    } else {
+        if (infoSize < 40) return false;
+        width = static_cast<qint32>(u32(18));
+        height = std::llabs(static_cast<qint32>(u32(22)));
+        bits = u16(28);
+        compression = u32(30);
+        imageSize = u32(34);
+    }
+    const qint64 pixelBytes = size - pixelOffset;
+    if (width <= 0 || height <= 0 || imageSize > pixelBytes) return false;
+    // Uncompressed rows (plain or with bit fields) are padded to four bytes each.
+    if (compression == 0 || compression == 3 || compression == 6) {
+        if (bits <= 0 || bits > 32) return false;
+        const qint64 rowBytes = (width * bits + 31) / 32 * 4;
+        if (height > pixelBytes / rowBytes) return false;
+    }
+    return true;
+}
+
+QImage ReadPictureFile(const QString& path, QString* fault, bool* missing)
+{
+    const AssetFile file = ReadAssetFile(path);
+    if (missing) *missing = file.State == AssetState::Missing;
+    if (!file.IsRead()) {
+        if (fault) *fault = file.Fault();
+        return {};
+    }
+    if (!BmpFitsFile(file.Bytes)) {
+        if (fault) *fault = QStringLiteral("the file is shorter than its header says");
+        return {};
+    }
+    QBuffer buffer;
+    buffer.setData(file.Bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = FormatOf(file.Bytes);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(format.isEmpty());  // a named format goes straight to its reader
+    reader.setAllocationLimit(DecodeLimitMegabytes);
+    const QImage image = reader.read();
+    if (image.isNull() && fault) *fault = reader.errorString();
+    return image;
+}
+
+QImage ReadSharedPicture(const QString& path, QImage::Format format, QString* fault, bool* missing)
+{
+    const auto read = [&] {
+        const QImage image = ReadPictureFile(path, fault, missing);
+        return image.isNull() ? image : image.convertToFormat(format);
+    };
+    if (!path.startsWith(QLatin1String(":/"))) return read();
+    // Keyed by path and format; an entry that only the cache still holds is dropped at the next read.
+    static QHash<QPair<QString, int>, QImage> shared;
+    for (auto it = shared.begin(); it != shared.end();) it = it->isDetached() ? shared.erase(it) : std::next(it);
+    const QPair<QString, int> key(path, static_cast<int>(format));
+    if (const auto found = shared.constFind(key); found != shared.constEnd()) {
+        if (missing) *missing = false;
+        return *found;
+    }
+    const QImage image = read();
+    if (!image.isNull()) shared.insert(key, image);
+    return image;
+}
+
+Picture::Picture(QImage image, QString source)
+    : image_(image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32)), source_(std::move(source))
+{
+}
+
+PictureRef Picture::Empty() { return std::make_shared<Picture>(); }
+
+PictureRef Picture::Load(const QString& path)
+{
+    auto picture = std::make_shared<Picture>(QImage(), path);
+    picture->unread_ = true;
+    return picture;
+}
+
+const QImage& Picture::Image() const
+{
+    if (!unread_) return image_;
+    unread_ = false;
+    QString fault;
+    const QImage image = ReadSharedPicture(source_, QImage::Format_ARGB32, &fault);
+    // Each missing picture is reported once, however many controls name it.
+    static QSet<QString> reported;
+    if (image.isNull() && !reported.contains(source_)) {
+        reported.insert(source_);
+        qWarning("Picture %s could not be read (%s); using an empty picture", qPrintable(source_),
+                 qPrintable(fault));
+    }
+    if (!image.isNull()) image_ = image;
+    return image_;
+}
+
+int Picture::Width() const { return HimetricFromPixels(Image().width()); }
+
+int Picture::Height() const { return HimetricFromPixels(Image().height()); }

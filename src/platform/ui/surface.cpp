@@ -1,0 +1,162 @@
+#include "platform/ui/surface.h"
+
+#include "platform/ui/color.h"
+#include "platform/ui/picture.h"
+#include "platform/ui/raster.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+Surface::Surface(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    image_ = QImage(1, 1, QImage::Format_RGB32);
+    image_.fill(RgbFromBgr(backColor_));
+}
+
+void Surface::SetBackColor(std::uint32_t bgr)
+{
+    backColor_ = bgr;
+    Clear();  // the buffer takes the new colour at once, the starting buffer too
+}
+
+void Surface::SetAutoSize(bool on)
+{
+    autoSize_ = on;
+    if (autoSize_ && !picture_.isNull()) SetSize(picture_.width(), picture_.height());
+}
+
+void Surface::SetPicture(const QImage& picture)
+{
+    picture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
+    if (autoSize_ && !picture_.isNull()) {
+        // The drawing is cleared below, so the old one is not carried over to the new size: the
+        // buffer takes the picture's size (and pixels) before the widget does.
+        image_ = picture_;
+        resize(picture_.width(), picture_.height());
+    }
+    Clear();
+}
+
+bool Surface::LoadPicture(const QString& path, QString* error)
+{
+    QString fault;
+    bool missing = false;
+    const QImage loaded = ReadPictureFile(path, &fault, &missing);
+    if (loaded.isNull()) {
+        if (error) {
+            *error = missing ? QStringLiteral("The picture %1 is missing.").arg(path)
+                             : QStringLiteral("Cannot read the picture %1: %2").arg(path, fault);
+        }
+        return false;
+    }
+    SetPicture(loaded);
+    return true;
+}
+
+void Surface::SetSize(int width, int height)
+{
+    resize(width, height);
+    FitBuffer(width, height);
+}
+
+void Surface::FitBuffer(int width, int height)
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (image_.width() == width && image_.height() == height) return;
+    QImage grown(width, height, QImage::Format_RGB32);
+    grown.fill(RgbFromBgr(backColor_));
+    if (!picture_.isNull()) OpaqueCopy(grown, 0, 0, picture_.width(), picture_.height(), picture_, 0, 0);
+    OpaqueCopy(grown, 0, 0, image_.width(), image_.height(), image_, 0, 0);
+    image_ = std::move(grown);
+}
+
+void Surface::Clear()
+{
+    if (!picture_.isNull() && picture_.size() == image_.size()) {
+        // The picture covers the whole drawing: the buffer shares the picture's pixels until the
+        // first thing is drawn on it (QImage copies them then), so a sheet that is only drawn from
+        // holds them once.
+        image_ = picture_;
+    } else {
+        image_.fill(RgbFromBgr(backColor_));
+        if (!picture_.isNull()) OpaqueCopy(image_, 0, 0, picture_.width(), picture_.height(), picture_, 0, 0);
+    }
+    update();
+}
+
+void Surface::DrawVerticalLine(int x, int top, int bottom, std::uint32_t bgr)
+{
+    if (bottom < top) std::swap(top, bottom);
+    FillRect(image_, x, top, 1, bottom - top + 1, bgr);
+}
+
+void Surface::PaintPicture(const QImage& picture, int x, int y, int w, int h, int sx, int sy)
+{
+    OpaqueCopy(image_, x, y, w, h, picture, sx, sy);
+}
+
+void Surface::MaskedCopy(int x, int y, int w, int h, const Surface& source, int sx, int sy, std::uint32_t keyBgr)
+{
+    ::MaskedCopy(image_, x, y, w, h, source.image_, sx, sy, keyBgr);
+}
+
+std::uint32_t Surface::Pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return 0xFFFFFFFFu;
+    return BgrFromRgb(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
+}
+
+void Surface::Refresh()
+{
+    update();
+}
+
+void Surface::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect r = event->rect();
+    painter.fillRect(r, ColorFromBgr(backColor_));
+    painter.drawImage(r.topLeft(), image_, r);
+}
+
+void Surface::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitBuffer(width(), height());
+}
+
+namespace {
+
+// The whole pixel under the pointer: a position of 35.6 lies in pixel 35, and -0.4 off the surface
+// (rounding would put them in 36 and 0).
+QPoint PixelOf(const QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    return {static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))};
+}
+
+}  // namespace
+
+void Surface::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = PixelOf(event);
+    emit MouseDown(event->button(), event->buttons(), p.x(), p.y());
+}
+
+void Surface::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = PixelOf(event);
+    emit MouseMove(event->buttons(), p.x(), p.y());
+}
+
+void Surface::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint p = PixelOf(event);
+    emit MouseUp(event->button(), event->buttons(), p.x(), p.y());
+}

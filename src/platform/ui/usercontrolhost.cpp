@@ -1,0 +1,27 @@
+#include "platform/ui/usercontrolhost.h"
+
+#include <QPixmap>
+
+QCursor CursorForMousePointer(std::int16_t code, const PictureRef& mouseIcon)
+{
+    switch (code) {
+    case 1: return Qt::ArrowCursor;
+    case 2: return Qt::CrossCursor;
+    case 3: return Qt::IBeamCursor;
+    case 5:
+    case 15: return Qt::SizeAllCursor;
+    case 6: return Qt::SizeBDiagCursor;
+    case 7: return Qt::SizeVerCursor;
+    case 8: return Qt::SizeFDiagCursor;
+    case 9: return Qt::SizeHorCursor;
+    case 10: return Qt::UpArrowCursor;
+    case 11: return Qt::WaitCursor;
+    case 12: return Qt::ForbiddenCursor;
+    case 13: return Qt::BusyCursor;
+    case 14: return Qt::WhatsThisCursor;
+    case 99:
+        if (mouseIcon && mouseIcon->HasImage()) return QCursor(QPixmap::fromImage(mouseIcon->Image()));
+        return Qt::ArrowCursor;
+    default: return Qt::ArrowCursor;
+    }
+}

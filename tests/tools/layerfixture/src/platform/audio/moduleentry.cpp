@@ -1,0 +1,2 @@
+#include "platform/audio/waveplayer.h"
+#include "platform/audio/loader.h"

@@ -1,0 +1,3 @@
+#include "platform/audio/waveplayer.h"
+#include <SDL.h>
+#include <fluidsynth.h>

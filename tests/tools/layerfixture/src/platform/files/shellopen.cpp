@@ -1,0 +1,2 @@
+#include <QProcess>
+#include <QString>

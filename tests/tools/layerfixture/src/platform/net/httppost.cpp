@@ -1,0 +1,2 @@
+#include "platform/net/httppost.h"
+#include <curl/curl.h>

@@ -1,0 +1,2 @@
+#pragma once
+// A second header named clock.h: an include of "clock.h" could be either.

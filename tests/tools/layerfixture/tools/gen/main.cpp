@@ -1,0 +1,4 @@
+#include "base/units.h"
+#include "render/board.h"
+#include <QImage>
+#include <QWidget>
