@@ -180,12 +180,21 @@ std::vector<std::string> ChildEnvironment(const std::string& display)
 {
     std::vector<std::string> environment{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy"};
     if (!std::getenv("XDG_RUNTIME_DIR")) {
-        // One folder for the whole run (mode 0700, as the toolkit wants it); left in /tmp.
-        static std::string runtime = [] {
-            std::string folder = (std::filesystem::temp_directory_path() / "vantorix-bench-runtime-XXXXXX").string();
-            return mkdtemp(folder.data()) ? folder : std::string();
-        }();
-        if (!runtime.empty()) environment.push_back("XDG_RUNTIME_DIR=" + runtime);
+        // One folder for the whole run (mode 0700, as the toolkit wants it), removed at the exit.
+        struct RuntimeFolder {
+            std::string Path = (std::filesystem::temp_directory_path() / "vantorix-bench-runtime-XXXXXX").string();
+            RuntimeFolder()
+            {
+                if (!mkdtemp(Path.data())) Path.clear();
+            }
+            ~RuntimeFolder()
+            {
+                std::error_code error;
+                if (!Path.empty()) std::filesystem::remove_all(Path, error);
+            }
+        };
+        static const RuntimeFolder runtime;
+        if (!runtime.Path.empty()) environment.push_back("XDG_RUNTIME_DIR=" + runtime.Path);
     }
     return environment;
 }
