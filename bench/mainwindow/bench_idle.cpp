@@ -1,143 +1,170 @@
-// Idle cost of the running game beside a bare Qt window, in the same run: the CPU time (user and
-// system, getrusage) that each process spends over ten seconds of doing nothing. The game runs
-// with the eyes on, no animation and no music; the bare window has one 20 ms timer that reads
-// the pointer, as the eyes do. Each sample is a child process of this program; the two run side
-// by side in each round.
+// Idle cost of the running game beside the toolkit's floor (bench/floor: a bare frameless 530 x 390
+// window with a 20 ms timer that reads the pointer, as the eyes do), both running at once on one
+// Xvfb of this program's own. Both windows centre themselves, so they lie on the same place of the
+// screen, the game above: the pointer rests on the centre of a skinned button of the game
+// (cmdNewGame, at its place in the design data), at the same place of the floor's window. Each
+// round measures the CPU time (user and system, /proc/PID/stat) of both over the same seconds.
+//
+//   bench_idle [--rounds 5] [--seconds 10] [--button cmdNewGame] [--game PATH] [--floor PATH]
 
-#include "benchchild.h"
-#include "base/clock.h"
-#include "mainwindow/frmmain.h"
-#include "mainwindow/programstate.h"
-#include "platform/files/programfolder.h"
-#include "render/pictures.h"
+#include "xbench.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QWidget>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
-#include <sys/resource.h>
-
-#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
-constexpr int WarmUpMs = 1000;
-constexpr int MeasureMs = 10000;
-
-double CpuMilliseconds()
+// The rectangle of a control of the main window's design, in window pixels, through its containers.
+bool ControlRect(const QString& name, int& left, int& top, int& width, int& height)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
+    QFile file(QStringLiteral(VANTORIX_MAIN_DESIGN));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QJsonArray controls = QJsonDocument::fromJson(file.readAll()).object().value("controls").toArray();
+    const auto find = [&controls](const QString& wanted) {
+        for (const QJsonValue& control : controls)
+            if (control.toObject().value("name").toString() == wanted) return control.toObject();
+        return QJsonObject();
+    };
+    QJsonObject control = find(name);
+    if (control.isEmpty()) return false;
+    width = control.value("width").toInt();
+    height = control.value("height").toInt();
+    left = top = 0;
+    for (int depth = 0; !control.isEmpty() && depth < 8; ++depth) {
+        left += control.value("left").toInt();
+        top += control.value("top").toInt();
+        const QString container = control.value("container").toString();
+        control = container.isEmpty() ? QJsonObject() : find(container);
+    }
+    return true;
 }
 
-// After the warm-up, measures the CPU time of the next ten seconds, prints it and ends.
-void MeasureThenQuit()
+struct Running {
+    pid_t Pid = -1;
+    XWindowId Window = 0;
+};
+
+bool Start(MapWatcher& watcher, const std::string& display, const std::string& program, Running& running)
 {
-    QTimer::singleShot(WarmUpMs, [] {
-        const double start = CpuMilliseconds();
-        QTimer::singleShot(MeasureMs, [start] {
-            std::printf("cpu %.3f\n", CpuMilliseconds() - start);
-            std::fflush(stdout);
-            QApplication::exit(0);
-        });
-    });
+    const auto start = BenchClock::now();
+    running.Pid = Spawn({program}, ChildEnvironment(display));
+    BenchClock::time_point mapped;
+    if (running.Pid > 0 && watcher.WaitForMap(start + std::chrono::seconds(20), running.Window, mapped)) return true;
+    std::fprintf(stderr, "%s did not start or mapped no window\n", program.c_str());
+    return false;
 }
 
-int RunBare(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    QWidget window;
-    window.resize(530, 390);
-    window.show();
-    QPoint last;
-    QTimer pointer;
-    QObject::connect(&pointer, &QTimer::timeout, [&last] { last = QCursor::pos(); });
-    pointer.start(20);
-    MeasureThenQuit();
-    return QApplication::exec();
-}
+// The two measures of CPU time of a process at one instant.
+struct Sample {
+    double Stat = 0;   // utime + stime
+    double OnCpu = 0;  // schedstat
+    Sample operator-(const Sample& earlier) const { return {Stat - earlier.Stat, OnCpu - earlier.OnCpu}; }
+};
 
-int RunGame(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    InitPictures();
-    // A program folder of its own: no settings (music and sound off), the build's ball sheet.
-    QTemporaryDir folder;
-    QDir().mkpath(folder.filePath(QStringLiteral("Image")));
-    QFile::copy(QString::fromLocal8Bit(qgetenv("VANTORIX_RUNTIME_DIR")) + QStringLiteral("/Image/mainball1.bmp"),
-                folder.filePath(QStringLiteral("Image/mainball1.bmp")));
-    SetProgramFolder(folder.path());
-    SystemClock clock;
-    ProgramState state(clock);
-    frmMain window(state, clock);
-    if (!window.Load().isEmpty()) return 2;
-    window.show();
-    MeasureThenQuit();
-    const int status = QApplication::exec();
-    SetProgramFolder({});
-    return status;
-}
+Sample Measure(pid_t pid) { return {CpuMilliseconds(pid), OnCpuMilliseconds(pid)}; }
 
-// The CPU milliseconds a finished sample printed, or a negative value when it failed.
-double ReadSample(QProcess& child)
-{
-    if (!child.waitForFinished(WarmUpMs + MeasureMs + 30000)) return -1;
-    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || words.value(0) != "cpu") return -1;
-    return words.value(1).toDouble();
-}
+// The share of the elapsed time that each process ran, round by round, and the ratio game/floor.
+struct Percentages {
+    std::vector<double> Floor, Game, Ratio;
 
-// Runs the bare window and the game side by side, so that both see the same machine.
-bool RunRound(const QString& self, double& bare, double& game)
-{
-    QProcess bareChild, gameChild;
-    for (QProcess* child : {&bareChild, &gameChild}) child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    bareChild.start(self, {QStringLiteral("bare")});
-    gameChild.start(self, {QStringLiteral("game")});
-    bare = ReadSample(bareChild);
-    game = ReadSample(gameChild);
-    return bare > 0 && game > 0;
-}
+    void Add(double floorMs, double gameMs, double elapsedMs)
+    {
+        Floor.push_back(100.0 * floorMs / elapsedMs);
+        Game.push_back(100.0 * gameMs / elapsedMs);
+        Ratio.push_back(floorMs > 0 ? gameMs / floorMs : 0.0);
+    }
+
+    void Print(const char* measure) const
+    {
+        const Spread f = SpreadOf(Floor), g = SpreadOf(Game), r = SpreadOf(Ratio);
+        std::printf("  %s\n    idle CPU  floor %.2f %% (%.2f - %.2f)   game %.2f %% (%.2f - %.2f)   ratio %.2f (%.2f - %.2f)"
+                    "   goal <= 1.3 %s\n",
+                    measure, f.Median, f.Min, f.Max, g.Median, g.Min, g.Max, r.Median, r.Min, r.Max,
+                    r.Median <= 1.3 ? "met" : "NOT MET");
+    }
+};
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc > 1 && qstrcmp(argv[1], "bare") == 0) return RunBare(argc, argv);
-    if (argc > 1 && qstrcmp(argv[1], "game") == 0) return RunGame(argc, argv);
+    const int rounds = IntOption(argc, argv, "--rounds", 5);
+    const int seconds = IntOption(argc, argv, "--seconds", 10);
+    const std::string button = TextOption(argc, argv, "--button", "cmdNewGame");
+    const std::string gameProgram = TextOption(argc, argv, "--game", VANTORIX_EXECUTABLE);
+    const std::string floorProgram = TextOption(argc, argv, "--floor", VANTORIX_FLOOR);
 
-    QCoreApplication app(argc, argv);
-    PrepareChildEnvironment();
-    const QString self = QCoreApplication::applicationFilePath();
+    int left = 0, top = 0, width = 0, height = 0;
+    if (!ControlRect(QString::fromStdString(button), left, top, width, height)) {
+        std::fprintf(stderr, "the design has no control %s\n", button.c_str());
+        return 1;
+    }
+    XServer server;
+    if (!server.Ok()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    MapWatcher watcher(server.DisplayName());
+    ProgramCopy game(gameProgram, QuietSettings);
+    if (!watcher.Ok() || !game.Ok()) {
+        std::fprintf(stderr, "no X connection, or no copy of the program folder of %s\n", gameProgram.c_str());
+        return 1;
+    }
 
-    constexpr int Rounds = 3;
-    std::vector<double> bareCpu, gameCpu, ratios;
-    for (int round = 1; round <= Rounds; ++round) {
-        double bare = 0, game = 0;
-        if (!RunRound(self, bare, game)) {
-            std::fprintf(stderr, "an idle sample failed\n");
+    std::printf("Idle CPU on Xvfb %s over %d s, pointer resting on %s, game and floor running at once\n",
+                server.DisplayName().c_str(), seconds, button.c_str());
+    Percentages stat, onCpu;
+    for (int round = 1; round <= rounds; ++round) {
+        watcher.Drain();
+        watcher.MovePointer(1, 1);  // off both windows until they are up
+        // The floor first, so that the game's window lies above it.
+        Running floor, played;
+        const bool started = Start(watcher, server.DisplayName(), floorProgram, floor) &&
+                             Start(watcher, server.DisplayName(), game.Executable().string(), played);
+        int x = 0, y = 0, w = 0, h = 0;
+        if (!started || !watcher.Geometry(played.Window, x, y, w, h)) {
+            Stop(floor.Pid);
+            Stop(played.Pid);
             return 1;
         }
-        std::printf("round %d: bare window %6.1f ms   main window %6.1f ms   ratio %.2f\n", round, bare, game,
-                    game / bare);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the start-up's own work is over
+        const std::vector<unsigned long> before = watcher.Pixels(x + left, y + top, width, height);
+        // Two moves, as a player's: the first onto the button only starts its watch of the pointer,
+        // the second shows the over face.
+        for (const int step : {-1, 0}) {
+            watcher.MovePointer(x + left + width / 2 + step, y + top + height / 2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        const std::vector<unsigned long> after = watcher.Pixels(x + left, y + top, width, height);
+        const bool overFace = after != before;
+
+        const Sample floorStart = Measure(floor.Pid), gameStart = Measure(played.Pid);
+        const auto start = BenchClock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        const Sample floorUsed = Measure(floor.Pid) - floorStart, gameUsed = Measure(played.Pid) - gameStart;
+        const double elapsed = MillisecondsBetween(start, BenchClock::now());
+        Stop(played.Pid);
+        Stop(floor.Pid);
+
+        stat.Add(floorUsed.Stat, gameUsed.Stat, elapsed);
+        onCpu.Add(floorUsed.OnCpu, gameUsed.OnCpu, elapsed);
+        std::printf("round %d: floor %6.1f ms (%.2f %%)   game %6.1f ms (%.2f %%)   ratio %.2f   [on-CPU %.1f / %.1f ms, "
+                    "ratio %.2f]   button %s\n",
+                    round, floorUsed.Stat, stat.Floor.back(), gameUsed.Stat, stat.Game.back(), stat.Ratio.back(),
+                    floorUsed.OnCpu, gameUsed.OnCpu, onCpu.Ratio.back(),
+                    overFace ? "shows its over face" : "DID NOT CHANGE (pointer not on it?)");
         std::fflush(stdout);
-        bareCpu.push_back(bare);
-        gameCpu.push_back(game);
-        ratios.push_back(game / bare);
     }
-    std::printf("idle CPU over %d s   bare window with a 20 ms pointer timer %6.1f ms   main window %6.1f ms   "
-                "ratio %.2f\n",
-                MeasureMs / 1000, Median(bareCpu), Median(gameCpu), Median(ratios));
-    std::printf("(medians of %d rounds, both processes side by side, platform %s)\n", Rounds,
-                qgetenv("QT_QPA_PLATFORM").constData());
+    std::printf("median (min - max) of %d rounds:\n", rounds);
+    stat.Print("utime+stime (/proc/PID/stat, ticks of 10 ms)");
+    onCpu.Print("on-CPU time (/proc/PID/task/*/schedstat, ns)");
+    std::printf("game  %s\nfloor %s\n", gameProgram.c_str(), floorProgram.c_str());
     return 0;
 }

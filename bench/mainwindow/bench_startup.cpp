@@ -1,126 +1,123 @@
-// Start-up figures of the main window beside a bare Qt window, measured in the same run: the time
-// from starting the process to the window's first paint, and the resident memory then. The
-// program runs itself as a child for each sample ("bare" or "game") and prints the ratios.
+// Start-up figures of the game beside the toolkit's floor (bench/floor: a bare frameless 530 x 390
+// window with a 20 ms pointer timer), both on one Xvfb of this program's own, in interleaved runs:
+// the time from exec to the first top-level window mapped, as an outside X client sees its
+// MapNotify; the resident memory and the CPU time 2 s after exec; and whether the optional libraries
+// (libcurl, SDL2, FluidSynth) are mapped then. The game runs from a temporary copy of its program
+// folder with sound and music off.
+//
+//   bench_startup [--runs 11] [--game build/release/bin/vantorix] [--floor bench/floor/vantorix_floor]
 
-#include "base/clock.h"
-#include "benchchild.h"
-#include "mainwindow/frmmain.h"
-#include "platform/files/programfolder.h"
-#include "render/pictures.h"
+#include "xbench.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTimer>
-#include <QWidget>
-
-#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
-// Resident memory of this process in KiB, from /proc.
-long ResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
+constexpr auto Settle = std::chrono::seconds(2);  // memory and CPU are read this long after exec
 
-// Reports the first paint of `window` on stdout and ends the process.
-class FirstPaint : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !reported_) {
-            reported_ = true;
-            QTimer::singleShot(0, [] {
-                std::printf("painted %ld\n", ResidentKiB());
-                std::fflush(stdout);
-                QApplication::exit(0);
-            });
-        }
+struct Figures {
+    std::vector<double> MapMs, ResidentMiB, CpuMs;
+    std::map<std::string, int> Mapped;  // runs in which each optional library was mapped
+    int Runs = 0;
+};
+
+// One start of a program: exec, its first window, the figures at 2 s, and its end.
+bool RunOnce(MapWatcher& watcher, const std::string& display, const std::string& program, Figures& figures)
+{
+    watcher.Drain();
+    const auto start = BenchClock::now();
+    const pid_t pid = Spawn({program}, ChildEnvironment(display));
+    if (pid < 0) {
+        std::fprintf(stderr, "cannot start %s\n", program.c_str());
         return false;
     }
-
-private:
-    bool reported_ = false;
-};
-
-int RunChild(int argc, char* argv[], bool game)
-{
-    QApplication app(argc, argv);
-    FirstPaint probe;
-    if (!game) {
-        QWidget window;
-        window.resize(530, 390);
-        window.installEventFilter(&probe);
-        window.show();
-        return QApplication::exec();
+    XWindowId window = 0;
+    BenchClock::time_point mapped;
+    if (!watcher.WaitForMap(start + std::chrono::seconds(20), window, mapped)) {
+        std::fprintf(stderr, "%s mapped no window within 20 s\n", program.c_str());
+        Stop(pid);
+        return false;
     }
-    InitPictures();
-    SetProgramFolder(QString::fromLocal8Bit(qgetenv("VANTORIX_RUNTIME_DIR")));
-    SystemClock clock;
-    ProgramState state(clock);
-    frmMain window(state, clock);
-    if (!window.Load().isEmpty()) return 2;
-    window.installEventFilter(&probe);
-    window.show();
-    return QApplication::exec();
+    int x = 0, y = 0, width = 0, height = 0;
+    if (watcher.Geometry(window, x, y, width, height) && (width != 530 || height != 390))
+        std::fprintf(stderr, "note: %s mapped a %d x %d window first\n", program.c_str(), width, height);
+    std::this_thread::sleep_until(start + Settle);
+    figures.MapMs.push_back(MillisecondsBetween(start, mapped));
+    figures.ResidentMiB.push_back(static_cast<double>(ResidentKiB(pid)) / 1024.0);
+    figures.CpuMs.push_back(CpuMilliseconds(pid));
+    for (const std::string& library : OptionalLibraries())
+        if (MapsLibrary(pid, library)) ++figures.Mapped[library];
+    ++figures.Runs;
+    Stop(pid);
+    return true;
 }
 
-struct Sample {
-    double milliseconds = 0;
-    long kib = 0;
-};
-
-bool RunSample(const QString& self, const QString& mode, Sample& sample)
+void PrintRow(const char* figure, const char* unit, const std::vector<double>& floor, const std::vector<double>& game,
+              double goal)
 {
-    QProcess child;
-    QElapsedTimer clock;
-    clock.start();
-    child.start(self, {mode});
-    if (!child.waitForStarted(10000)) return false;
-    while (!child.canReadLine() && child.state() != QProcess::NotRunning) child.waitForReadyRead(10000);
-    sample.milliseconds = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    const QList<QByteArray> words = child.readLine().trimmed().split(' ');
-    child.waitForFinished(10000);
-    if (words.value(0) != "painted") return false;
-    sample.kib = words.value(1).toLong();
-    return true;
+    const Spread f = SpreadOf(floor), g = SpreadOf(game);
+    const double ratio = g.Median / f.Median;
+    char goalText[40] = "";
+    if (goal > 0) std::snprintf(goalText, sizeof goalText, "<= %.1f %s", goal, ratio <= goal ? "met" : "NOT MET");
+    std::printf("%-28s %-3s %8.1f (%6.1f - %6.1f)   %8.1f (%6.1f - %6.1f)   %5.2f   %s\n", figure, unit, f.Median,
+                f.Min, f.Max, g.Median, g.Min, g.Max, ratio, goalText);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc > 1 && (qstrcmp(argv[1], "bare") == 0 || qstrcmp(argv[1], "game") == 0))
-        return RunChild(argc, argv, qstrcmp(argv[1], "game") == 0);
+    const int runs = IntOption(argc, argv, "--runs", 11);
+    const std::string gameProgram = TextOption(argc, argv, "--game", VANTORIX_EXECUTABLE);
+    const std::string floorProgram = TextOption(argc, argv, "--floor", VANTORIX_FLOOR);
 
-    QCoreApplication app(argc, argv);
-    PrepareChildEnvironment();
-    const QString self = QCoreApplication::applicationFilePath();
-
-    constexpr int Runs = 15;
-    std::vector<double> bareTime, gameTime, bareMemory, gameMemory;
-    for (int i = 0; i < Runs; ++i) {  // interleaved, so that both see the same machine
-        Sample bare, game;
-        if (!RunSample(self, QStringLiteral("bare"), bare) || !RunSample(self, QStringLiteral("game"), game)) {
-            std::fprintf(stderr, "a start-up sample failed\n");
-            return 1;
-        }
-        bareTime.push_back(bare.milliseconds);
-        gameTime.push_back(game.milliseconds);
-        bareMemory.push_back(static_cast<double>(bare.kib));
-        gameMemory.push_back(static_cast<double>(game.kib));
+    XServer server;
+    if (!server.Ok()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
     }
-    const double bt = Median(bareTime), gt = Median(gameTime), bm = Median(bareMemory), gm = Median(gameMemory);
-    std::printf("start to first paint   bare window %7.1f ms   main window %7.1f ms   ratio %.2f\n", bt, gt, gt / bt);
-    std::printf("resident memory        bare window %7.0f KiB  main window %7.0f KiB  ratio %.2f\n", bm, gm, gm / bm);
-    std::printf("(medians of %d runs of each, interleaved)\n", Runs);
+    MapWatcher watcher(server.DisplayName());
+    ProgramCopy game(gameProgram, QuietSettings);
+    if (!watcher.Ok() || !game.Ok()) {
+        std::fprintf(stderr, "no X connection, or no copy of the program folder of %s\n", gameProgram.c_str());
+        return 1;
+    }
+    const std::string gameCopy = game.Executable().string();
+
+    // One start of each first, uncounted: it fills the file caches and writes the game's data files.
+    Figures warmUp;
+    if (!RunOnce(watcher, server.DisplayName(), floorProgram, warmUp) ||
+        !RunOnce(watcher, server.DisplayName(), gameCopy, warmUp))
+        return 1;
+
+    // Interleaved, the order swapped every run, so that both see the same machine.
+    Figures floor, played;
+    for (int run = 0; run < runs; ++run) {
+        const bool floorFirst = run % 2 == 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool isFloor = (turn == 0) == floorFirst;
+            if (!RunOnce(watcher, server.DisplayName(), isFloor ? floorProgram : gameCopy, isFloor ? floor : played))
+                return 1;
+        }
+    }
+
+    std::printf("Start-up on Xvfb %s, %d interleaved runs of each (median (min - max)), sound and music off\n",
+                server.DisplayName().c_str(), runs);
+    std::printf("%-32s %-27s   %-27s   %-5s   %s\n", "figure", "floor", "game", "ratio", "goal");
+    PrintRow("exec to first window mapped", "ms", floor.MapMs, played.MapMs, 1.4);
+    PrintRow("RSS 2 s after exec", "MB", floor.ResidentMiB, played.ResidentMiB, 1.3);
+    PrintRow("CPU in the first 2 s", "ms", floor.CpuMs, played.CpuMs, 0);
+    std::printf("optional libraries mapped 2 s after exec (runs of %d):", played.Runs);
+    bool any = false;
+    for (const std::string& library : OptionalLibraries()) {
+        std::printf("  %s game %d, floor %d", library.c_str(), played.Mapped[library], floor.Mapped[library]);
+        any = any || played.Mapped[library] > 0;
+    }
+    std::printf("\n  goal: none mapped by the game: %s\n", any ? "NOT MET" : "met");
+    std::printf("game  %s\nfloor %s\n", gameProgram.c_str(), floorProgram.c_str());
     return 0;
 }

@@ -26,5 +26,5 @@ public:
     virtual void EnableBoard() = 0;
 
     // The game ends here: the drop found fewer than three free cells, or the board is full.
-    virtual void EndGame() = 0;
+    virtual void GameOver() = 0;
 };

@@ -48,7 +48,7 @@ void PickNextBalls(GameState& game, Random& random)
 void DropNextBalls(GameState& game, Random& random, GamePort& host)
 {
     if (game.FreeCells < 3) {
-        host.EndGame();
+        host.GameOver();
         return;
     }
     random.Reseed();

@@ -224,7 +224,7 @@ void frmMain::PaintNextBalls() { painter_->PaintNextBalls(); }
 
 void frmMain::EnableBoard() { picMain->setEnabled(true); }
 
-void frmMain::EndGame() { DecideGameOver(state_, clock_, DataFolder().toStdString(), *this); }
+void frmMain::GameOver() { DecideGameOver(state_, clock_, DataFolder().toStdString(), *this); }
 
 // The button codes of the board release; any other button gives 0, which the board ignores too.
 void frmMain::picMain_MouseUp(Qt::MouseButton button, int x, int y)

@@ -95,7 +95,7 @@ public:
     void PaintBoard() override;
     void PaintNextBalls() override;
     void EnableBoard() override;
-    void EndGame() override;
+    void GameOver() override;
     void PaintCellTile(CellCode cell) override;
     void PaintBallSprite(int x, int y, int row, int column) override;
     void PaintStripFrame(AnimationStrip strip, int x, int y, int frame) override;

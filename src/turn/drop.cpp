@@ -27,7 +27,7 @@ void NewThreeTick(GameState& game, TurnState& turn, Random& random, TurnPort& ho
     host.SetTimerEnabled(TurnTimer::NewThree, false);
     if (!CheckDroppedBalls(game, turn, host)) return;  // the program is closing, or a new game began
     if (game.FreeCells <= 0) {
-        host.EndGame();
+        host.GameOver();
         return;
     }
     PickNextBalls(game, random);

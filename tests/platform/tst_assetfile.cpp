@@ -4,6 +4,7 @@
 #include "spoiledfile.h"
 #include "watchdog.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +20,8 @@ private slots:
     void LinkToAFileReadsTheFile();
     void ShortBmpDoesNotDecode_data();
     void ShortBmpDoesNotDecode();
+    void ResourceReadsAsItsFile_data();
+    void ResourceReadsAsItsFile();
 
 private:
     QTemporaryDir dir_;
@@ -131,6 +134,31 @@ void AssetFileTest::ShortBmpDoesNotDecode()
     QCOMPARE(!image.isNull(), decodes);
     if (decodes) QCOMPARE(image.size(), QSize(216, 396));
     else QVERIFY(!fault.isEmpty());
+}
+
+void AssetFileTest::ResourceReadsAsItsFile_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QString>("file");  // the file it was compiled from
+    QTest::newRow("design data") << QStringLiteral(":/forms/frmMain.json")
+                                 << QStringLiteral(VANTORIX_SOURCE_DIR "/assets/forms/frmMain.json");
+    QTest::newRow("design data, another") << QStringLiteral(":/forms/frmMsg.json")
+                                          << QStringLiteral(VANTORIX_SOURCE_DIR "/assets/forms/frmMsg.json");
+}
+
+// A resource is read whole, whether it is stored compressed in the program or not; a folder of
+// the resources or a name it lacks is no file.
+void AssetFileTest::ResourceReadsAsItsFile()
+{
+    QFETCH(QString, resource);
+    QFETCH(QString, file);
+    QFile source(file);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const AssetFile asset = ReadAssetFile(resource);
+    QCOMPARE(asset.State, AssetState::Read);
+    QCOMPARE(asset.Bytes, source.readAll());
+    QVERIFY(!ReadAssetFile(QStringLiteral(":/forms")).IsRead());
+    QCOMPARE(ReadAssetFile(QStringLiteral(":/forms/absent.json")).State, AssetState::Missing);
 }
 
 QTEST_MAIN(AssetFileTest)

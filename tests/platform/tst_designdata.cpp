@@ -1,5 +1,6 @@
 #include "platform/ui/designdata.h"
 #include "platform/ui/picture.h"
+#include "render/pictures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -38,6 +39,8 @@ private slots:
     void PictureLoadsFilesAndGivesEmptyOnFault_data();
     void PictureLoadsFilesAndGivesEmptyOnFault();
     void PictureKeepsGifTransparency();
+    void ResourcePictureIsDecodedOnce();
+    void FilePictureIsReadAfresh();
     void WindowsHoldTheirButtons_data();
     void WindowsHoldTheirButtons();
     void ButtonsStoreOnlyTheirSkinnedValues();
@@ -91,6 +94,36 @@ void DesignDataTest::PictureKeepsGifTransparency()
     QVERIFY(picture->HasImage());
     QCOMPARE(picture->Image().pixel(0, 0), qRgb(255, 0, 0));
     QCOMPARE(qAlpha(picture->Image().pixel(1, 0)), 0);
+}
+
+// The two pupils, say: pictures of the same resource share one decoded image.
+void DesignDataTest::ResourcePictureIsDecodedOnce()
+{
+    InitPictures();
+    const PictureRef left = Picture::Load(QStringLiteral(":/pictures/pupil.bmp"));
+    const PictureRef right = Picture::Load(QStringLiteral(":/pictures/pupil.bmp"));
+    QVERIFY(left->HasImage());
+    QCOMPARE(left->Image().constBits(), right->Image().constBits());
+    QCOMPARE(left->Image().format(), QImage::Format_ARGB32);
+    const QImage opaque = ReadSharedPicture(QStringLiteral(":/pictures/pupil.bmp"), QImage::Format_RGB32);
+    QCOMPARE(opaque.format(), QImage::Format_RGB32);
+    QCOMPARE(opaque.pixel(0, 0), left->Image().pixel(0, 0));
+}
+
+// A file beside the program may change while it runs: each new picture of it reads it again.
+void DesignDataTest::FilePictureIsReadAfresh()
+{
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, "skin.gif", TwoPixelGif);
+    const PictureRef first = Picture::Load(path);
+    QCOMPARE(first->PixelWidth(), 2);
+    QImage square(3, 3, QImage::Format_RGB32);
+    square.fill(qRgb(0, 0, 255));
+    QVERIFY(square.save(path, "BMP"));
+    const PictureRef second = Picture::Load(path);
+    QCOMPARE(second->PixelWidth(), 3);
+    QCOMPARE(second->Image().pixel(1, 1), qRgb(0, 0, 255));
+    QCOMPARE(first->PixelWidth(), 2);
 }
 
 void DesignDataTest::WindowsHoldTheirButtons_data()

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -38,6 +39,8 @@ private slots:
     void BackColourReachesEveryPixel();
     void NewBackColourClearsTheDrawingButNotThePicture();
     void GrowingKeepsTheDrawing();
+    void SheetHoldsItsPictureOnceUntilDrawnOn_data();
+    void SheetHoldsItsPictureOnceUntilDrawnOn();
     void VerticalLineIsClipped_data();
     void VerticalLineIsClipped();
     void ReleaseGivesTheWholePixelUnderThePointer_data();
@@ -89,6 +92,36 @@ void SurfaceTest::GrowingKeepsTheDrawing()
     QCOMPARE(surface.Pixel(4, 0), Green);
     QCOMPARE(surface.Pixel(0, 4), Green);
     QCOMPARE(surface.Pixel(7, 4), Green);
+}
+
+void SurfaceTest::SheetHoldsItsPictureOnceUntilDrawnOn_data()
+{
+    QTest::addColumn<bool>("autoSize");
+    QTest::newRow("sized by its picture") << true;
+    QTest::newRow("of its picture's size") << false;
+}
+
+// A surface whose picture covers it shares the picture's pixels; the first drawing copies them,
+// and a Clear shows the picture again.
+void SurfaceTest::SheetHoldsItsPictureOnceUntilDrawnOn()
+{
+    QFETCH(bool, autoSize);
+    Surface surface;
+    surface.SetBackColor(Green);
+    surface.SetAutoSize(autoSize);
+    surface.SetSize(autoSize ? 3 : 5, autoSize ? 2 : 4);
+    surface.SetPicture(Filled(5, 4, Red));
+    QCOMPARE(surface.size(), QSize(5, 4));
+    QCOMPARE(surface.Image().size(), QSize(5, 4));
+    QCOMPARE(PixelsNotOf(surface, Red), 0);
+    QCOMPARE(std::as_const(surface).Image().constBits(), surface.Picture().constBits());
+
+    surface.PaintPicture(Filled(1, 1, Blue), 4, 3, 1, 1, 0, 0);
+    QCOMPARE(surface.Pixel(4, 3), Blue);
+    QCOMPARE(PixelsNotOf(surface, Red), 1);
+    QCOMPARE(surface.Picture().pixel(4, 3), RgbFromBgr(Red));
+    surface.Clear();
+    QCOMPARE(PixelsNotOf(surface, Red), 0);
 }
 
 void SurfaceTest::VerticalLineIsClipped_data()

@@ -3,6 +3,8 @@
 #include "base/filerewrite.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QResource>
 
 QString AssetFile::Fault() const
 {
@@ -20,10 +22,17 @@ AssetFile ReadAssetFile(const QString& path)
 {
     AssetFile asset;
     if (path.startsWith(QLatin1String(":/"))) {
-        // Compiled into the program: nothing outside can stand in its place.
-        QFile resource(path);
-        if (!resource.open(QIODevice::ReadOnly)) return asset;
-        asset.Bytes = resource.read(AssetFileLimit + 1);
+        // Compiled into the program: nothing outside can stand in its place. Its bytes are taken
+        // as they lie in the program, or unpacked once where they are stored compressed.
+        const QResource resource(path);
+        if (!resource.isValid() || QFileInfo(path).isDir()) return asset;
+        if (resource.uncompressedSize() > AssetFileLimit) {
+            asset.State = AssetState::TooLarge;
+            return asset;
+        }
+        asset.Bytes = resource.compressionAlgorithm() == QResource::NoCompression
+                          ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size())
+                          : resource.uncompressedData();
         asset.State = asset.Bytes.size() > AssetFileLimit ? AssetState::TooLarge : AssetState::Read;
         if (!asset.IsRead()) asset.Bytes.clear();
         return asset;

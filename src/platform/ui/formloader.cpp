@@ -22,7 +22,7 @@ QImage OpaqueImageOf(const PictureRef& picture)
 {
     if (!picture) return {};
     if (!picture->Source().isEmpty()) {
-        const QImage image(picture->Source());
+        const QImage image = ReadSharedPicture(picture->Source(), QImage::Format_RGB32);
         if (!image.isNull()) return image;
     }
     return picture->Image();

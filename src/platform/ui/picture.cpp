@@ -3,17 +3,30 @@
 #include "platform/ui/units.h"
 
 #include <QBuffer>
+#include <QHash>
+#include <QPair>
 #include <QImageReader>
 #include <QSet>
 #include <QtDebug>
 #include <QtEndian>
 
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
 // The largest image decoded, in megabytes of pixels: the ball sheet takes a third of one.
 constexpr int DecodeLimitMegabytes = 32;
+
+// The format that a picture's first bytes name, for the reader to take at once: left to find the
+// format itself, it loads every image plugin (JPEG and ICO too) to ask each in turn.
+QByteArray FormatOf(const QByteArray& bytes)
+{
+    if (bytes.startsWith("BM")) return "bmp";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) return "gif";
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n")) return "png";
+    return {};
+}
 
 }  // namespace
 
@@ -66,10 +79,32 @@ QImage ReadPictureFile(const QString& path, QString* fault, bool* missing)
     QBuffer buffer;
     buffer.setData(file.Bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    const QByteArray format = FormatOf(file.Bytes);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(format.isEmpty());  // a named format goes straight to its reader
     reader.setAllocationLimit(DecodeLimitMegabytes);
     const QImage image = reader.read();
     if (image.isNull() && fault) *fault = reader.errorString();
+    return image;
+}
+
+QImage ReadSharedPicture(const QString& path, QImage::Format format, QString* fault, bool* missing)
+{
+    const auto read = [&] {
+        const QImage image = ReadPictureFile(path, fault, missing);
+        return image.isNull() ? image : image.convertToFormat(format);
+    };
+    if (!path.startsWith(QLatin1String(":/"))) return read();
+    // Keyed by path and format; an entry that only the cache still holds is dropped at the next read.
+    static QHash<QPair<QString, int>, QImage> shared;
+    for (auto it = shared.begin(); it != shared.end();) it = it->isDetached() ? shared.erase(it) : std::next(it);
+    const QPair<QString, int> key(path, static_cast<int>(format));
+    if (const auto found = shared.constFind(key); found != shared.constEnd()) {
+        if (missing) *missing = false;
+        return *found;
+    }
+    const QImage image = read();
+    if (!image.isNull()) shared.insert(key, image);
     return image;
 }
 
@@ -92,7 +127,7 @@ const QImage& Picture::Image() const
     if (!unread_) return image_;
     unread_ = false;
     QString fault;
-    const QImage image = ReadPictureFile(source_, &fault);
+    const QImage image = ReadSharedPicture(source_, QImage::Format_ARGB32, &fault);
     // Each missing picture is reported once, however many controls name it.
     static QSet<QString> reported;
     if (image.isNull() && !reported.contains(source_)) {
@@ -100,7 +135,7 @@ const QImage& Picture::Image() const
         qWarning("Picture %s could not be read (%s); using an empty picture", qPrintable(source_),
                  qPrintable(fault));
     }
-    if (!image.isNull()) image_ = image.convertToFormat(QImage::Format_ARGB32);
+    if (!image.isNull()) image_ = image;
     return image_;
 }
 

@@ -11,6 +11,12 @@
 // all, *missing true.
 QImage ReadPictureFile(const QString& path, QString* fault = nullptr, bool* missing = nullptr);
 
+// ReadPictureFile in the given format, with the program's own pictures (resource paths, ":/...")
+// decoded once: as long as anything holds the image, every read of the same path and format
+// shares its pixels (the two pupils, the skins that several windows show). Other files are read
+// afresh each time, since they may change while the program runs.
+QImage ReadSharedPicture(const QString& path, QImage::Format format, QString* fault = nullptr, bool* missing = nullptr);
+
 // Whether the bytes of a BMP file hold every byte its headers declare: the file size, the pixel
 // data from its offset and, uncompressed, every row of the picture. Other formats pass.
 bool BmpFitsFile(const QByteArray& bytes);

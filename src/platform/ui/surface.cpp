@@ -33,7 +33,12 @@ void Surface::SetAutoSize(bool on)
 void Surface::SetPicture(const QImage& picture)
 {
     picture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
-    if (autoSize_ && !picture_.isNull()) SetSize(picture_.width(), picture_.height());
+    if (autoSize_ && !picture_.isNull()) {
+        // The drawing is cleared below, so the old one is not carried over to the new size: the
+        // buffer takes the picture's size (and pixels) before the widget does.
+        image_ = picture_;
+        resize(picture_.width(), picture_.height());
+    }
     Clear();
 }
 
@@ -73,8 +78,15 @@ void Surface::FitBuffer(int width, int height)
 
 void Surface::Clear()
 {
-    image_.fill(RgbFromBgr(backColor_));
-    if (!picture_.isNull()) OpaqueCopy(image_, 0, 0, picture_.width(), picture_.height(), picture_, 0, 0);
+    if (!picture_.isNull() && picture_.size() == image_.size()) {
+        // The picture covers the whole drawing: the buffer shares the picture's pixels until the
+        // first thing is drawn on it (QImage copies them then), so a sheet that is only drawn from
+        // holds them once.
+        image_ = picture_;
+    } else {
+        image_.fill(RgbFromBgr(backColor_));
+        if (!picture_.isNull()) OpaqueCopy(image_, 0, 0, picture_.width(), picture_.height(), picture_, 0, 0);
+    }
     update();
 }
 
