@@ -106,17 +106,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the design has no control %s\n", button.c_str());
         return 1;
     }
-    XServer server;
-    if (!server.Ok()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    MapWatcher watcher(server.DisplayName());
-    ProgramCopy game(gameProgram, QuietSettings);
-    if (!watcher.Ok() || !game.Ok()) {
-        std::fprintf(stderr, "no X connection, or no copy of the program folder of %s\n", gameProgram.c_str());
-        return 1;
-    }
+    BenchRig rig(gameProgram);
+    if (!rig.Ready(gameProgram)) return 1;
+    XServer& server = rig.server;
+    MapWatcher& watcher = rig.watcher;
+    const ProgramCopy& game = rig.game;
 
     std::printf("Idle CPU on Xvfb %s over %d s, pointer resting on %s, game and floor running at once\n",
                 server.DisplayName().c_str(), seconds, button.c_str());

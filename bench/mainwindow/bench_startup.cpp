@@ -75,17 +75,11 @@ int main(int argc, char* argv[])
     const std::string gameProgram = TextOption(argc, argv, "--game", VANTORIX_EXECUTABLE);
     const std::string floorProgram = TextOption(argc, argv, "--floor", VANTORIX_FLOOR);
 
-    XServer server;
-    if (!server.Ok()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    MapWatcher watcher(server.DisplayName());
-    ProgramCopy game(gameProgram, QuietSettings);
-    if (!watcher.Ok() || !game.Ok()) {
-        std::fprintf(stderr, "no X connection, or no copy of the program folder of %s\n", gameProgram.c_str());
-        return 1;
-    }
+    BenchRig rig(gameProgram);
+    if (!rig.Ready(gameProgram)) return 1;
+    XServer& server = rig.server;
+    MapWatcher& watcher = rig.watcher;
+    const ProgramCopy& game = rig.game;
     const std::string gameCopy = game.Executable().string();
 
     // One start of each first, uncounted: it fills the file caches and writes the game's data files.

@@ -312,3 +312,16 @@ std::string TextOption(int argc, char* argv[], const char* name, const std::stri
         if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
     return fallback;
 }
+
+bool BenchRig::Ready(const std::string& gameProgram) const
+{
+    if (!server.Ok()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return false;
+    }
+    if (!watcher.Ok() || !game.Ok()) {
+        std::fprintf(stderr, "no X connection, or no copy of the program folder of %s\n", gameProgram.c_str());
+        return false;
+    }
+    return true;
+}

@@ -118,6 +118,18 @@ private:
 // Settings with sound and music off (the defaults, written out).
 inline constexpr const char* QuietSettings = "[Settings]\r\nBackgroundMusic=False\r\nSound=False\r\n";
 
+// What each X benchmark runs on: its own Xvfb, a watcher of the windows mapped there, and a copy
+// of the game's program folder with sound and music off.
+struct BenchRig {
+    explicit BenchRig(const std::string& gameProgram) : watcher(server.DisplayName()), game(gameProgram, QuietSettings) {}
+    // False, after saying what is wanting on standard error, when one of the three is not there.
+    bool Ready(const std::string& gameProgram) const;
+
+    XServer server;
+    MapWatcher watcher;
+    ProgramCopy game;
+};
+
 // Reads "--name value" from the command line; the fallback when it is absent.
 int IntOption(int argc, char* argv[], const char* name, int fallback);
 std::string TextOption(int argc, char* argv[], const char* name, const std::string& fallback);
