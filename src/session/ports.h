@@ -2,7 +2,7 @@
 
 // What the session needs of the windows, as small interfaces of pure virtual calls: the main
 // window implements them, tests fake them. The game's own calls (StartGame's, the turn's) go
-// through the turn host.
+// through GamePort and TurnPort.
 
 #include <cstdint>
 #include <filesystem>

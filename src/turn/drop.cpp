@@ -48,18 +48,24 @@ void ScoreTick(const GameState& game, TurnState& turn, TurnPort& host)
     if (!game.CheckingDrops) host.EnableBoard();
 }
 
+std::optional<CellValue> ScoreDroppedRow(GameState& game, int i)
+{
+    game.TargetCell = game.DroppedCells[static_cast<std::size_t>(i)];
+    // Read before the row test: the value of the dropped piece itself.
+    const CellValue v = game.Board[game.TargetCell];
+    if (v == EmptyCell || !FindLinesAt(game, game.TargetCell)) return std::nullopt;
+    ScoreLines(game);
+    return v;
+}
+
 bool CheckDroppedBalls(GameState& game, TurnState& turn, TurnPort& host)
 {
     game.CheckingDrops = true;
     const std::uint32_t gameNumber = turn.GameNumber;
     for (int i = 1; i <= 3; ++i) {
-        game.TargetCell = game.DroppedCells[static_cast<std::size_t>(i)];
-        // The value names the strip; an empty cell went with an earlier dropped ball's row.
-        const CellValue v = game.Board[game.TargetCell];
-        if (v == EmptyCell) continue;
-        if (!FindLinesAt(game, game.TargetCell)) continue;
-        ScoreLines(game);
-        StartRowDisappear(turn, host, v);
+        const std::optional<CellValue> strip = ScoreDroppedRow(game, i);
+        if (!strip) continue;
+        StartRowDisappear(turn, host, *strip);
         // A close or a new game during the wait ends the check: nothing of this turn goes on.
         if (!host.WaitForAnimations() || turn.GameNumber != gameNumber) return false;
     }

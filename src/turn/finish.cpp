@@ -16,13 +16,8 @@ constexpr std::int16_t RowLastTick = VanishFrames + 1;
 // is gone or it never had one, so the three are simply tested again.
 void FinishDropCheck(GameState& game, Random& random)
 {
-    for (int i = 1; i <= 3; ++i) {
-        game.TargetCell = game.DroppedCells[static_cast<std::size_t>(i)];
-        if (game.Board[game.TargetCell] == EmptyCell) continue;
-        if (!FindLinesAt(game, game.TargetCell)) continue;
-        ScoreLines(game);
-        RemoveLines(game);
-    }
+    for (int i = 1; i <= 3; ++i)
+        if (ScoreDroppedRow(game, i)) RemoveLines(game);
     game.CheckingDrops = false;
     if (game.FreeCells <= 0) {
         game.IsGameOver = true;

@@ -6,6 +6,8 @@
 
 #include "game/gamestate.h"
 
+#include <optional>
+
 class Random;
 class TurnPort;
 
@@ -41,6 +43,11 @@ void NewThreeTick(GameState& game, TurnState& turn, Random& random, TurnPort& ho
 
 // The Score tick: the shown score one point on, and at the end of the count-up the board back.
 void ScoreTick(const GameState& game, TurnState& turn, TurnPort& host);
+
+// The row test of the i-th dropped cell (1..3): TargetCell becomes that cell and, when the piece on
+// it completes a row, the row is scored and the piece's value (which names its strip) is given.
+// Nothing for an empty cell: its ball went with an earlier dropped ball's row.
+std::optional<CellValue> ScoreDroppedRow(GameState& game, int i);
 
 // Tests the three dropped cells in turn; each row found is scored, animated and removed before
 // the next cell is tested. Enables the board at its end. False when the program closed or a new
