@@ -6,6 +6,7 @@
 #include "platform/ui/displaycheck.h"
 #include "platform/ui/exitstep.h"
 #include "platform/ui/quitsignals.h"
+#include "platform/ui/sessionbus.h"
 #include "mainwindow/programstate.h"
 #include "render/pictures.h"
 #include "version.h"  // generated in the build tree
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
     std::optional<DisplayCheck> displayCheck(std::in_place);
     QApplication app(argc, argv);
     displayCheck.reset();
+    const SessionBusConnector sessionBus;
     QApplication::setApplicationName(QStringLiteral("Vantorix"));
     QApplication::setApplicationVersion(QString::fromLatin1(VantorixVersion));
     // From here on a quit signal waits in the event loop instead of ending the program at once.

@@ -1,18 +1,61 @@
 // The one checked read of the runtime files, and the picture decode built on it.
 #include "platform/files/assetfile.h"
 #include "platform/ui/picture.h"
+#include "render/pictures.h"
 #include "spoiledfile.h"
 #include "watchdog.h"
 
+#include <QBuffer>
+#include <QDirIterator>
 #include <QFile>
+#include <QImageReader>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 Q_DECLARE_METATYPE(AssetState)
+
+namespace {
+
+// A 24-bit BMP with the 40-byte header, rows bottom up (or top down, with a negative height),
+// each padded to four bytes; every pixel a different colour.
+QByteArray Bitmap24(qint32 width, qint32 height, bool topDown)
+{
+    const qint32 rowBytes = (width * 3 + 3) / 4 * 4;
+    QByteArray bytes(54 + rowBytes * height, '\0');
+    auto* data = reinterpret_cast<uchar*>(bytes.data());
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    qToLittleEndian<quint32>(static_cast<quint32>(bytes.size()), data + 2);
+    qToLittleEndian<quint32>(54, data + 10);
+    qToLittleEndian<quint32>(40, data + 14);
+    qToLittleEndian<qint32>(width, data + 18);
+    qToLittleEndian<qint32>(topDown ? -height : height, data + 22);
+    qToLittleEndian<quint16>(1, data + 26);
+    qToLittleEndian<quint16>(24, data + 28);
+    qToLittleEndian<qint32>(3780, data + 38);  // 96 dots per inch
+    qToLittleEndian<qint32>(2835, data + 42);  // 72
+    for (qint32 i = 0; i < rowBytes * height; ++i) data[54 + i] = static_cast<uchar>(i * 7 + 1);
+    return bytes;
+}
+
+QImage QtDecode(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    return reader.read();
+}
+
+}  // namespace
 
 class AssetFileTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { InitPictures(); }
     void SpoiledFileReadsPromptly_data();
     void SpoiledFileReadsPromptly();
     void SizeIsCappedAtTheLimit_data();
@@ -22,6 +65,8 @@ private slots:
     void ShortBmpDoesNotDecode();
     void ResourceReadsAsItsFile_data();
     void ResourceReadsAsItsFile();
+    void PlainBitmapDecodesAsQtDoes_data();
+    void PlainBitmapDecodesAsQtDoes();
 
 private:
     QTemporaryDir dir_;
@@ -159,6 +204,61 @@ void AssetFileTest::ResourceReadsAsItsFile()
     QCOMPARE(asset.Bytes, source.readAll());
     QVERIFY(!ReadAssetFile(QStringLiteral(":/forms")).IsRead());
     QCOMPARE(ReadAssetFile(QStringLiteral(":/forms/absent.json")).State, AssetState::Missing);
+}
+
+void AssetFileTest::PlainBitmapDecodesAsQtDoes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("plain");  // taken by the program's own decode, not left to Qt's
+    QDirIterator pictures(QStringLiteral(":/pictures"), {QStringLiteral("*.bmp")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    int shipped = 0;
+    while (pictures.hasNext()) {
+        const QString path = pictures.next();
+        QTest::newRow(qPrintable(path)) << ReadAssetFile(path).Bytes << true;
+        ++shipped;
+    }
+    QVERIFY(shipped > 50);
+    QTest::newRow("ball sheet") << RuntimeFileBytes(QStringLiteral("Image/mainball1.bmp")) << true;
+    for (const qint32 width : {1, 2, 3, 5})
+        for (const bool topDown : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1 x 3, %2").arg(width).arg(topDown ? "top down" : "bottom up")))
+                << Bitmap24(width, 3, topDown) << true;
+    // What the fast decode leaves to Qt's reader: other depths and headers, and pixels that do
+    // not all fit.
+    QImage indexed(5, 4, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(1, 2, 3), qRgb(200, 100, 50)});
+    indexed.fill(1);
+    QByteArray saved;
+    QBuffer buffer(&saved);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(indexed.save(&buffer, "BMP"));
+    QTest::newRow("8-bit palette") << saved << false;
+    QByteArray deep = Bitmap24(4, 3, false);
+    qToLittleEndian<quint16>(32, deep.data() + 28);
+    QTest::newRow("32 bits") << deep << false;
+    QByteArray early = Bitmap24(4, 3, false);
+    qToLittleEndian<quint32>(14, early.data() + 10);
+    QTest::newRow("pixels inside the header") << early << false;
+    QTest::newRow("last row cut") << Bitmap24(4, 3, false).chopped(1) << false;
+    QByteArray lowest = Bitmap24(4, 3, false);
+    qToLittleEndian<qint32>(std::numeric_limits<qint32>::min(), lowest.data() + 22);
+    QTest::newRow("height INT_MIN") << lowest << false;
+}
+
+// The program's decode of its plain pictures gives Qt's pixels, format and resolution exactly.
+void AssetFileTest::PlainBitmapDecodesAsQtDoes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, plain);
+    const QImage ours = DecodePlainBitmap(bytes);
+    QCOMPARE(!ours.isNull(), plain);
+    if (!plain) return;
+    const QImage qt = QtDecode(bytes);
+    QCOMPARE(ours.format(), qt.format());
+    QCOMPARE(ours.dotsPerMeterX(), qt.dotsPerMeterX());
+    QCOMPARE(ours.dotsPerMeterY(), qt.dotsPerMeterY());
+    QCOMPARE(ours, qt);
 }
 
 QTEST_MAIN(AssetFileTest)

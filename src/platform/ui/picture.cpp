@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 #include <iterator>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -29,6 +31,50 @@ QByteArray FormatOf(const QByteArray& bytes)
 }
 
 }  // namespace
+
+QImage DecodePlainBitmap(const QByteArray& bytes)
+{
+    constexpr qint64 FileHeader = 14, InfoHeader = 40;
+    const qint64 size = bytes.size();
+    if (size < FileHeader + InfoHeader || !bytes.startsWith("BM")) return {};
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const auto u16 = [&](qint64 at) { return qFromLittleEndian<quint16>(data + at); };
+    const auto u32 = [&](qint64 at) { return qFromLittleEndian<quint32>(data + at); };
+    const auto i32 = [&](qint64 at) { return qFromLittleEndian<qint32>(data + at); };
+    if (u32(14) != InfoHeader || u16(26) != 1 || u16(28) != 24 || u32(30) != 0) return {};
+    const qint64 width = i32(18), storedHeight = i32(22), offset = u32(10);
+    const qint64 height = std::llabs(storedHeight);
+    // Rows stored bottom up unless the height is negative; INT_MIN has no positive height.
+    if (width <= 0 || height == 0 || storedHeight == std::numeric_limits<qint32>::min()) return {};
+    if (width * height > qint64{DecodeLimitMegabytes} * 1024 * 1024 / 4) return {};
+    // The pixels start after the headers; a smaller offset is a reader's guess, left to Qt's.
+    const qint64 rowBytes = (width * 3 + 3) / 4 * 4;
+    if (offset < FileHeader + InfoHeader || offset > size || (size - offset) / rowBytes < height) return {};
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    uchar* const pixels = image.bits();
+    const qsizetype outBytes = image.bytesPerLine();
+    for (qint64 y = 0; y < height; ++y) {
+        const qint64 row = storedHeight > 0 ? height - 1 - y : y;
+        const uchar* in = data + offset + row * rowBytes;
+        auto* out = reinterpret_cast<QRgb*>(pixels + y * outBytes);
+        // Blue, green, red bytes read as a little-endian word are the pixel itself: four pixels
+        // come from three words, the rest one at a time.
+        qint64 x = 0;
+        for (; x + 4 <= width; x += 4, in += 12, out += 4) {
+            const quint32 a = qFromLittleEndian<quint32>(in), b = qFromLittleEndian<quint32>(in + 4),
+                          c = qFromLittleEndian<quint32>(in + 8);
+            out[0] = 0xff000000u | a;
+            out[1] = 0xff000000u | a >> 24 | b << 8;
+            out[2] = 0xff000000u | b >> 16 | c << 16;
+            out[3] = 0xff000000u | c >> 8;
+        }
+        for (; x < width; ++x, in += 3) *out++ = qRgb(in[2], in[1], in[0]);
+    }
+    image.setDotsPerMeterX(i32(38));
+    image.setDotsPerMeterY(i32(42));
+    return image;
+}
 
 bool BmpFitsFile(const QByteArray& bytes)
 {
@@ -76,6 +122,7 @@ QImage ReadPictureFile(const QString& path, QString* fault, bool* missing)
         if (fault) *fault = QStringLiteral("the file is shorter than its header says");
         return {};
     }
+    if (QImage plain = DecodePlainBitmap(file.Bytes); !plain.isNull()) return plain;
     QBuffer buffer;
     buffer.setData(file.Bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -91,8 +138,8 @@ QImage ReadPictureFile(const QString& path, QString* fault, bool* missing)
 QImage ReadSharedPicture(const QString& path, QImage::Format format, QString* fault, bool* missing)
 {
     const auto read = [&] {
-        const QImage image = ReadPictureFile(path, fault, missing);
-        return image.isNull() ? image : image.convertToFormat(format);
+        QImage image = ReadPictureFile(path, fault, missing);
+        return image.isNull() ? image : std::move(image).convertToFormat(format);
     };
     if (!path.startsWith(QLatin1String(":/"))) return read();
     // Keyed by path and format; an entry that only the cache still holds is dropped at the next read.

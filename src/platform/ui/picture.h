@@ -17,6 +17,12 @@ QImage ReadPictureFile(const QString& path, QString* fault = nullptr, bool* miss
 // afresh each time, since they may change while the program runs.
 QImage ReadSharedPicture(const QString& path, QImage::Format format, QString* fault = nullptr, bool* missing = nullptr);
 
+// A 24-bit uncompressed BMP with the common 40-byte header, decoded straight into 32-bit pixels
+// as Qt's reader decodes it (every picture the program ships is one; Qt's reader takes them a
+// pixel at a time, several times slower). Any other file, or one whose rows do not all fit,
+// gives a null image, for Qt's reader to take.
+QImage DecodePlainBitmap(const QByteArray& bytes);
+
 // Whether the bytes of a BMP file hold every byte its headers declare: the file size, the pixel
 // data from its offset and, uncompressed, every row of the picture. Other formats pass.
 bool BmpFitsFile(const QByteArray& bytes);

@@ -14,8 +14,6 @@
 Surface::Surface(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    image_ = QImage(1, 1, QImage::Format_RGB32);
-    image_.fill(RgbFromBgr(backColor_));
 }
 
 void Surface::SetBackColor(std::uint32_t bgr)
@@ -35,9 +33,9 @@ void Surface::SetPicture(const QImage& picture)
     picture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
     if (autoSize_ && !picture_.isNull()) {
         // The drawing is cleared below, so the old one is not carried over to the new size: the
-        // buffer takes the picture's size (and pixels) before the widget does.
-        image_ = picture_;
-        resize(picture_.width(), picture_.height());
+        // buffer takes the picture's size before the widget does.
+        bufferSize_ = picture_.size();
+        resize(bufferSize_);
     }
     Clear();
 }
@@ -66,50 +64,75 @@ void Surface::SetSize(int width, int height)
 
 void Surface::FitBuffer(int width, int height)
 {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    if (image_.width() == width && image_.height() == height) return;
-    QImage grown(width, height, QImage::Format_RGB32);
+    const QSize size(std::max(width, 1), std::max(height, 1));
+    if (size == bufferSize_) return;
+    if (blank_) {
+        // Nothing drawn yet: the buffer is the cleared one at the new size, made when needed.
+        bufferSize_ = size;
+        ClearBuffer();
+        return;
+    }
+    QImage grown(size, QImage::Format_RGB32);
     grown.fill(RgbFromBgr(backColor_));
     if (!picture_.isNull()) OpaqueCopy(grown, 0, 0, picture_.width(), picture_.height(), picture_, 0, 0);
     OpaqueCopy(grown, 0, 0, image_.width(), image_.height(), image_, 0, 0);
     image_ = std::move(grown);
+    bufferSize_ = size;
 }
 
 void Surface::Clear()
 {
-    if (!picture_.isNull() && picture_.size() == image_.size()) {
-        // The picture covers the whole drawing: the buffer shares the picture's pixels until the
-        // first thing is drawn on it (QImage copies them then), so a sheet that is only drawn from
-        // holds them once.
-        image_ = picture_;
-    } else {
+    ClearBuffer();
+    update();
+}
+
+void Surface::ClearBuffer()
+{
+    blank_ = true;
+    // A picture that covers the whole drawing is the buffer: it shares the picture's pixels until
+    // the first thing is drawn on it (QImage copies them then), so a sheet that is only drawn
+    // from holds them once. Otherwise the buffer is filled when it is first looked at, so that a
+    // hidden sheet sized and given its picture at start-up is filled once, if ever.
+    image_ = !picture_.isNull() && picture_.size() == bufferSize_ ? picture_ : QImage();
+}
+
+const QImage& Surface::Buffer() const
+{
+    if (image_.isNull()) {
+        image_ = QImage(bufferSize_, QImage::Format_RGB32);
         image_.fill(RgbFromBgr(backColor_));
         if (!picture_.isNull()) OpaqueCopy(image_, 0, 0, picture_.width(), picture_.height(), picture_, 0, 0);
     }
-    update();
+    return image_;
+}
+
+QImage& Surface::Drawing()
+{
+    Buffer();
+    blank_ = false;
+    return image_;
 }
 
 void Surface::DrawVerticalLine(int x, int top, int bottom, std::uint32_t bgr)
 {
     if (bottom < top) std::swap(top, bottom);
-    FillRect(image_, x, top, 1, bottom - top + 1, bgr);
+    FillRect(Drawing(), x, top, 1, bottom - top + 1, bgr);
 }
 
 void Surface::PaintPicture(const QImage& picture, int x, int y, int w, int h, int sx, int sy)
 {
-    OpaqueCopy(image_, x, y, w, h, picture, sx, sy);
+    OpaqueCopy(Drawing(), x, y, w, h, picture, sx, sy);
 }
 
 void Surface::MaskedCopy(int x, int y, int w, int h, const Surface& source, int sx, int sy, std::uint32_t keyBgr)
 {
-    ::MaskedCopy(image_, x, y, w, h, source.image_, sx, sy, keyBgr);
+    ::MaskedCopy(Drawing(), x, y, w, h, source.Buffer(), sx, sy, keyBgr);
 }
 
 std::uint32_t Surface::Pixel(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return 0xFFFFFFFFu;
-    return BgrFromRgb(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
+    if (x < 0 || y < 0 || x >= bufferSize_.width() || y >= bufferSize_.height()) return 0xFFFFFFFFu;
+    return BgrFromRgb(reinterpret_cast<const QRgb*>(Buffer().constScanLine(y))[x]);
 }
 
 void Surface::Refresh()
@@ -122,7 +145,7 @@ void Surface::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRect r = event->rect();
     painter.fillRect(r, ColorFromBgr(backColor_));
-    painter.drawImage(r.topLeft(), image_, r);
+    painter.drawImage(r.topLeft(), Buffer(), r);
 }
 
 void Surface::resizeEvent(QResizeEvent* event)

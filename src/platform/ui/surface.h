@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -59,8 +60,8 @@ public:
     void Refresh();
 
     // The back buffer (QImage::Format_RGB32), for raster drawing and for tests.
-    QImage& Image() { return image_; }
-    const QImage& Image() const { return image_; }
+    QImage& Image() { return Drawing(); }
+    const QImage& Image() const { return Buffer(); }
 
 signals:
     void MouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, int x, int y);
@@ -76,8 +77,16 @@ protected:
 
 private:
     void FitBuffer(int width, int height);
+    // Makes the drawing the cleared one: back colour, then the own picture from the origin.
+    void ClearBuffer();
+    // The back buffer, made (cleared) first if it has not been since the last clear.
+    const QImage& Buffer() const;
+    // The back buffer, to draw on.
+    QImage& Drawing();
 
-    QImage image_;
+    mutable QImage image_;  // null until made: a cleared buffer is filled when first needed
+    QSize bufferSize_{1, 1};
+    bool blank_ = true;  // nothing drawn since the last clear
     QImage picture_;
     std::uint32_t backColor_ = 0x00FFFFFF;
     bool autoSize_ = false;
