@@ -41,6 +41,8 @@ private slots:
     void GrowingKeepsTheDrawing();
     void SheetHoldsItsPictureOnceUntilDrawnOn_data();
     void SheetHoldsItsPictureOnceUntilDrawnOn();
+    void PictureGivenLaterIsReadAtFirstNeed_data();
+    void PictureGivenLaterIsReadAtFirstNeed();
     void VerticalLineIsClipped_data();
     void VerticalLineIsClipped();
     void ReleaseGivesTheWholePixelUnderThePointer_data();
@@ -122,6 +124,65 @@ void SurfaceTest::SheetHoldsItsPictureOnceUntilDrawnOn()
     QCOMPARE(surface.Picture().pixel(4, 3), RgbFromBgr(Red));
     surface.Clear();
     QCOMPARE(PixelsNotOf(surface, Red), 0);
+}
+
+void SurfaceTest::PictureGivenLaterIsReadAtFirstNeed_data()
+{
+    QTest::addColumn<int>("need");  // what looks at the picture first
+    QTest::newRow("a pixel") << 0;
+    QTest::newRow("a drawing on it") << 1;
+    QTest::newRow("a copy from it") << 2;
+    QTest::newRow("growing") << 3;
+    QTest::newRow("sizing itself to it") << 4;
+}
+
+// A picture given to be read later is read once, when something first needs it, and the surface
+// then shows what it would have shown with the picture given at once: sizing, clearing and a new
+// back colour meanwhile do not read it. A surface that sizes itself to its picture reads it at once.
+void SurfaceTest::PictureGivenLaterIsReadAtFirstNeed()
+{
+    QFETCH(int, need);
+    const bool autoSize = need == 4;
+    int reads = 0;
+    Surface later;
+    later.SetAutoSize(autoSize);
+    later.SetSize(6, 4);
+    later.SetPictureLater([&reads] {
+        ++reads;
+        QImage picture = Filled(5, 3, Red);
+        picture.setPixel(4, 2, RgbFromBgr(Blue));
+        return picture;
+    });
+    later.SetBackColor(Green);
+    later.Clear();
+    QCOMPARE(reads, autoSize ? 1 : 0);
+
+    Surface now;
+    now.SetAutoSize(autoSize);
+    now.SetSize(6, 4);
+    QImage picture = Filled(5, 3, Red);
+    picture.setPixel(4, 2, RgbFromBgr(Blue));
+    now.SetPicture(picture);
+    now.SetBackColor(Green);
+    const auto same = [](Surface& surface, int which) {
+        switch (which) {
+        case 0: return surface.Pixel(4, 2);
+        case 1: surface.DrawVerticalLine(0, 0, 1, Blue); return surface.Pixel(0, 0);
+        case 2: {
+            Surface target;
+            target.SetSize(6, 4);
+            target.MaskedCopy(0, 0, 6, 4, surface, 0, 0, Green);
+            return target.Pixel(4, 2);
+        }
+        case 3: surface.SetSize(8, 5); return surface.Pixel(7, 4);
+        default: return surface.Pixel(0, 0);
+        }
+    };
+    QCOMPARE(same(later, need), same(now, need));
+    QCOMPARE(reads, 1);
+    QCOMPARE(later.size(), now.size());
+    QCOMPARE(std::as_const(later).Image(), std::as_const(now).Image());
+    QCOMPARE(reads, 1);
 }
 
 void SurfaceTest::VerticalLineIsClipped_data()

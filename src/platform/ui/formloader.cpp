@@ -39,7 +39,7 @@ QWidget* MakePlatformWidget(const ControlDesign& control, QWidget* container)
         surface->SetAutoSize(bag.ReadBool(QStringLiteral("autosize"), false));
         surface->setGeometry(control.Left, control.Top, control.Width, control.Height);
         surface->SetSize(control.Width, control.Height);
-        if (control.Picture) surface->SetPicture(OpaqueImageOf(control.Picture));
+        if (control.Picture) surface->SetPictureLater([picture = control.Picture] { return OpaqueImageOf(picture); });
         return surface;
     }
     case ControlKind::Image: {

@@ -25,11 +25,12 @@ void Surface::SetBackColor(std::uint32_t bgr)
 void Surface::SetAutoSize(bool on)
 {
     autoSize_ = on;
-    if (autoSize_ && !picture_.isNull()) SetSize(picture_.width(), picture_.height());
+    if (autoSize_ && !OwnPicture().isNull()) SetSize(picture_.width(), picture_.height());
 }
 
 void Surface::SetPicture(const QImage& picture)
 {
+    readPicture_ = nullptr;
     picture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
     if (autoSize_ && !picture_.isNull()) {
         // The drawing is cleared below, so the old one is not carried over to the new size: the
@@ -38,6 +39,29 @@ void Surface::SetPicture(const QImage& picture)
         resize(bufferSize_);
     }
     Clear();
+}
+
+void Surface::SetPictureLater(std::function<QImage()> read)
+{
+    // A surface that takes its picture's size needs the picture now.
+    if (autoSize_) {
+        SetPicture(read());
+        return;
+    }
+    readPicture_ = std::move(read);
+    picture_ = QImage();
+    Clear();
+}
+
+const QImage& Surface::Picture() const { return OwnPicture(); }
+
+const QImage& Surface::OwnPicture() const
+{
+    if (readPicture_) {
+        const QImage read = std::exchange(readPicture_, nullptr)();
+        picture_ = read.isNull() ? QImage() : read.convertToFormat(QImage::Format_RGB32);
+    }
+    return picture_;
 }
 
 bool Surface::LoadPicture(const QString& path, QString* error)
@@ -74,7 +98,8 @@ void Surface::FitBuffer(int width, int height)
     }
     QImage grown(size, QImage::Format_RGB32);
     grown.fill(RgbFromBgr(backColor_));
-    if (!picture_.isNull()) OpaqueCopy(grown, 0, 0, picture_.width(), picture_.height(), picture_, 0, 0);
+    const QImage& own = OwnPicture();
+    if (!own.isNull()) OpaqueCopy(grown, 0, 0, own.width(), own.height(), own, 0, 0);
     OpaqueCopy(grown, 0, 0, image_.width(), image_.height(), image_, 0, 0);
     image_ = std::move(grown);
     bufferSize_ = size;
@@ -88,20 +113,25 @@ void Surface::Clear()
 
 void Surface::ClearBuffer()
 {
+    // Made when first looked at, so that a hidden sheet sized and given its picture at start-up
+    // is filled once, if ever.
     blank_ = true;
-    // A picture that covers the whole drawing is the buffer: it shares the picture's pixels until
-    // the first thing is drawn on it (QImage copies them then), so a sheet that is only drawn
-    // from holds them once. Otherwise the buffer is filled when it is first looked at, so that a
-    // hidden sheet sized and given its picture at start-up is filled once, if ever.
-    image_ = !picture_.isNull() && picture_.size() == bufferSize_ ? picture_ : QImage();
+    image_ = QImage();
 }
 
 const QImage& Surface::Buffer() const
 {
-    if (image_.isNull()) {
+    if (!image_.isNull()) return image_;
+    const QImage& own = OwnPicture();
+    if (!own.isNull() && own.size() == bufferSize_) {
+        // A picture that covers the whole drawing is the buffer: it shares the picture's pixels
+        // until the first thing is drawn on it (QImage copies them then), so a sheet that is only
+        // drawn from holds them once.
+        image_ = own;
+    } else {
         image_ = QImage(bufferSize_, QImage::Format_RGB32);
         image_.fill(RgbFromBgr(backColor_));
-        if (!picture_.isNull()) OpaqueCopy(image_, 0, 0, picture_.width(), picture_.height(), picture_, 0, 0);
+        if (!own.isNull()) OpaqueCopy(image_, 0, 0, own.width(), own.height(), own, 0, 0);
     }
     return image_;
 }

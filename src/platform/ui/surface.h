@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 // A picture surface: a child window that keeps its drawing in a back buffer (persistent drawing),
 // with an optional picture of its own and a back colour (0x00BBGGRR). Everything draws on the back
@@ -29,7 +30,10 @@ public:
     // Replaces the surface's own picture and clears the drawing so that it shows. A null image
     // removes the picture.
     void SetPicture(const QImage& picture);
-    const QImage& Picture() const { return picture_; }
+    // SetPicture with a picture read when it is first needed (at once when the surface sizes
+    // itself to it), for a sheet that may never be shown or drawn from.
+    void SetPictureLater(std::function<QImage()> read);
+    const QImage& Picture() const;
 
     // Loads a picture file into the surface (read whole and checked, see ReadPictureFile). On
     // failure the surface is left as it was and the reason, with the path, goes to *error.
@@ -83,11 +87,14 @@ private:
     const QImage& Buffer() const;
     // The back buffer, to draw on.
     QImage& Drawing();
+    // The own picture, read first if it is still to be read.
+    const QImage& OwnPicture() const;
 
     mutable QImage image_;  // null until made: a cleared buffer is filled when first needed
     QSize bufferSize_{1, 1};
     bool blank_ = true;  // nothing drawn since the last clear
-    QImage picture_;
+    mutable QImage picture_;
+    mutable std::function<QImage()> readPicture_;  // the own picture, still to be read
     std::uint32_t backColor_ = 0x00FFFFFF;
     bool autoSize_ = false;
 };
