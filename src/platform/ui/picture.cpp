@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -30,28 +31,71 @@ QByteArray FormatOf(const QByteArray& bytes)
     return {};
 }
 
-}  // namespace
+constexpr qint64 FileHeaderSize = 14;
 
-QImage DecodePlainBitmap(const QByteArray& bytes)
+// The fields of a BMP's file header and info header that the checks and the decode read.
+struct BmpHeader {
+    qint64 DeclaredSize = 0, PixelOffset = 0, InfoSize = 0;
+    qint64 Width = 0, StoredHeight = 0;  // a negative height: rows stored top down
+    qint64 Planes = 0, Bits = 0, Compression = 0, ImageSize = 0;
+    qint64 DotsPerMeterX = 0, DotsPerMeterY = 0;
+};
+
+// The headers of a file that starts with "BM" and holds them whole: the old 12-byte core header
+// (16-bit sizes) or an info header of at least 40 bytes. Nothing for any other file.
+std::optional<BmpHeader> ReadBmpHeader(const QByteArray& bytes)
 {
-    constexpr qint64 FileHeader = 14, InfoHeader = 40;
     const qint64 size = bytes.size();
-    if (size < FileHeader + InfoHeader || !bytes.startsWith("BM")) return {};
+    if (!bytes.startsWith("BM") || size < FileHeaderSize + 12) return std::nullopt;
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     const auto u16 = [&](qint64 at) { return qFromLittleEndian<quint16>(data + at); };
     const auto u32 = [&](qint64 at) { return qFromLittleEndian<quint32>(data + at); };
     const auto i32 = [&](qint64 at) { return qFromLittleEndian<qint32>(data + at); };
-    if (u32(14) != InfoHeader || u16(26) != 1 || u16(28) != 24 || u32(30) != 0) return {};
-    const qint64 width = i32(18), storedHeight = i32(22), offset = u32(10);
+    BmpHeader header;
+    header.DeclaredSize = u32(2);
+    header.PixelOffset = u32(10);
+    header.InfoSize = u32(14);
+    if (header.InfoSize == 12) {
+        header.Width = u16(18);
+        header.StoredHeight = u16(20);
+        header.Planes = u16(22);
+        header.Bits = u16(24);
+        return header;
+    }
+    if (header.InfoSize < 40 || header.InfoSize > size - FileHeaderSize) return std::nullopt;
+    header.Width = i32(18);
+    header.StoredHeight = i32(22);
+    header.Planes = u16(26);
+    header.Bits = u16(28);
+    header.Compression = u32(30);
+    header.ImageSize = u32(34);
+    header.DotsPerMeterX = i32(38);
+    header.DotsPerMeterY = i32(42);
+    return header;
+}
+
+// The bytes of one stored row of pixels, padded to four.
+qint64 BmpRowBytes(qint64 width, qint64 bits) { return (width * bits + 31) / 32 * 4; }
+
+}  // namespace
+
+QImage DecodePlainBitmap(const QByteArray& bytes)
+{
+    const std::optional<BmpHeader> header = ReadBmpHeader(bytes);
+    if (!header || header->InfoSize != 40 || header->Planes != 1 || header->Bits != 24 || header->Compression != 0)
+        return {};
+    const qint64 width = header->Width, storedHeight = header->StoredHeight, offset = header->PixelOffset;
     const qint64 height = std::llabs(storedHeight);
     // Rows stored bottom up unless the height is negative; INT_MIN has no positive height.
     if (width <= 0 || height == 0 || storedHeight == std::numeric_limits<qint32>::min()) return {};
     if (width * height > qint64{DecodeLimitMegabytes} * 1024 * 1024 / 4) return {};
     // The pixels start after the headers; a smaller offset is a reader's guess, left to Qt's.
-    const qint64 rowBytes = (width * 3 + 3) / 4 * 4;
-    if (offset < FileHeader + InfoHeader || offset > size || (size - offset) / rowBytes < height) return {};
+    const qint64 size = bytes.size();
+    const qint64 rowBytes = BmpRowBytes(width, 24);
+    if (offset < FileHeaderSize + header->InfoSize || offset > size || (size - offset) / rowBytes < height) return {};
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
     if (image.isNull()) return {};
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     uchar* const pixels = image.bits();
     const qsizetype outBytes = image.bytesPerLine();
     for (qint64 y = 0; y < height; ++y) {
@@ -71,41 +115,26 @@ QImage DecodePlainBitmap(const QByteArray& bytes)
         }
         for (; x < width; ++x, in += 3) *out++ = qRgb(in[2], in[1], in[0]);
     }
-    image.setDotsPerMeterX(i32(38));
-    image.setDotsPerMeterY(i32(42));
+    image.setDotsPerMeterX(static_cast<int>(header->DotsPerMeterX));
+    image.setDotsPerMeterY(static_cast<int>(header->DotsPerMeterY));
     return image;
 }
 
 bool BmpFitsFile(const QByteArray& bytes)
 {
     if (!bytes.startsWith("BM")) return true;
+    const std::optional<BmpHeader> header = ReadBmpHeader(bytes);
+    if (!header) return false;
     const qint64 size = bytes.size();
-    const auto u16 = [&](qint64 at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
-    const auto u32 = [&](qint64 at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
-    constexpr qint64 FileHeader = 14;
-    if (size < FileHeader + 12) return false;
-    const qint64 declaredSize = u32(2), pixelOffset = u32(10), infoSize = u32(14);
-    if (declaredSize > size || pixelOffset > size || infoSize < 12 || infoSize > size - FileHeader) return false;
-    qint64 width = 0, height = 0, bits = 0, compression = 0, imageSize = 0;
-    if (infoSize == 12) {  // the old core header: 16-bit sizes
-        width = u16(18);
-        height = u16(20);
-        bits = u16(24);
-    } else {
-        if (infoSize < 40) return false;
-        width = static_cast<qint32>(u32(18));
-        height = std::llabs(static_cast<qint32>(u32(22)));
-        bits = u16(28);
-        compression = u32(30);
-        imageSize = u32(34);
-    }
-    const qint64 pixelBytes = size - pixelOffset;
-    if (width <= 0 || height <= 0 || imageSize > pixelBytes) return false;
+    if (header->DeclaredSize > size || header->PixelOffset > size) return false;
+    const qint64 width = header->Width, height = std::llabs(header->StoredHeight);
+    const qint64 pixelBytes = size - header->PixelOffset;
+    if (width <= 0 || height <= 0 || header->ImageSize > pixelBytes) return false;
     // Uncompressed rows (plain or with bit fields) are padded to four bytes each.
+    const qint64 compression = header->Compression;
     if (compression == 0 || compression == 3 || compression == 6) {
-        if (bits <= 0 || bits > 32) return false;
-        const qint64 rowBytes = (width * bits + 31) / 32 * 4;
-        if (height > pixelBytes / rowBytes) return false;
+        if (header->Bits <= 0 || header->Bits > 32) return false;
+        if (height > pixelBytes / BmpRowBytes(width, header->Bits)) return false;
     }
     return true;
 }
